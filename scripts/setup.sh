@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building and testing Tesra needs.
+# The one place where packages are installed: build and test scripts only
+# start programs. Safe to run again; it installs only what is missing.
+set -euo pipefail
+
+packages=(
+  # native build and unit tests
+  g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+  # reference values for the numerical tests (headers only)
+  libboost-dev
+  # Win32 layer: PNG output of the headless back end, X11 back end
+  libpng-dev libx11-dev libxext-dev
+  # PostScript output is checked by rendering it
+  ghostscript
+  # Windows build and its end-to-end tests under Wine in a private X server
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
+  xvfb xdotool imagemagick x11-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg -s "$p" >/dev/null 2>&1; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "setup: missing packages: ${missing[*]}" >&2
+  echo "setup: run this script as root (or with sudo) to install them" >&2
+  exit 1
+fi
+
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds Tesra and runs every test: the plain build,
+# the AddressSanitizer + UndefinedBehaviorSanitizer build, and the Windows
+# build with its end-to-end tests under Wine. Exits non-zero when any fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/setup.sh
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+run_preset() {
+  local preset=$1
+  echo "=== $preset: configure and build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "=== $preset: test"
+  ctest --preset "$preset" -j "$jobs"
+}
+
+run_preset native
+run_preset asan
+
+if [ -f host/CMakeLists.txt ]; then
+  echo "=== mingw: configure and build tesra.scr"
+  cmake --preset mingw >/dev/null
+  cmake --build --preset mingw -j "$jobs"
+fi
+
+if [ -x scripts/test-wine.sh ]; then
+  ./scripts/test-wine.sh
+fi
+
+echo "=== all tests passed"

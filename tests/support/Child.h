@@ -1,0 +1,27 @@
+#pragma once
+// Runs a piece of code in a child process and reports how it ended.
+//
+// The libraries end the process on some errors ("FATAL - ..." with status
+// 0, the builders' "Error ..." lines); such paths are tested by running them
+// in a fork and reading the child's standard output, standard error and exit
+// status.
+#include <functional>
+#include <string>
+
+namespace tesra_test {
+
+struct ChildResult {
+  bool exited = false;     // ended through exit() or _exit()
+  int status = -1;         // exit status when exited, else the signal number
+  bool returned = false;   // the function returned instead of ending the process
+  bool timedOut = false;   // killed after the time limit
+  std::string out;         // everything written to standard output
+  std::string err;         // everything written to standard error
+};
+
+// Runs fn in a forked child with its standard output and error captured.
+// When fn returns, the child ends with _exit and `returned` is set. A child
+// still running after timeoutMs is killed and `timedOut` is set.
+ChildResult RunInChild(const std::function<void()>& fn, int timeoutMs = 20000);
+
+}  // namespace tesra_test
