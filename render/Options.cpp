@@ -1,0 +1,14 @@
+#include "render/Options.h"
+
+namespace render {
+
+bool Opaque = true;
+bool Rotate3D = true;
+bool Cube = true;
+bool Hold = false;
+bool Change = false;
+bool Turn4 = true;
+double dTheta4 = 0;
+double LX = 0, LY = 0, LZ = 0;
+
+}  // namespace render
