@@ -4,3 +4,16 @@
 // numeric, whose erf, erfc, asinh, acosh and atanh would otherwise meet
 // those of <cmath>.
 #include "numeric/Random.h"
+#include "numeric/Constants.h"
+#include "numeric/Gamma.h"
+#include "numeric/NormalIntegral.h"
+#include "numeric/IncompleteGamma.h"
+#include "numeric/IncompleteBeta.h"
+#include "numeric/NormalApproximations.h"
+#include "numeric/StudentT.h"
+#include "numeric/FDistribution.h"
+#include "numeric/Ddc.h"
+#include "numeric/FloatingPoint.h"
+#include "numeric/InverseHyperbolic.h"
+#include "numeric/ExpIntegral.h"
+#include "numeric/Hypergeometric.h"
