@@ -1,0 +1,45 @@
+#pragma once
+// The one record of the host's settings and saver-window state: the
+// system-wide screen-saver values, the saver's own three stored options, and
+// what the window procedure needs to decide when to close.
+#include "platform/Win32.h"
+
+class TSaverSettings {
+ public:
+  TSaverSettings();
+
+  // Grace period and mouse threshold from the system's screen-saver key;
+  // defaults 15 seconds and 50 pixels.
+  void ReadGeneralRegistry();
+  // The three stored options; each defaults to 1 (on).
+  void ReadConfigRegistry();
+  // Writes the three options as REG_DWORD 1 or 0, creating the key.
+  void WriteConfigRegistry();
+
+  // Marks the close as the saver's own and posts WM_CLOSE to the window.
+  void CloseSaverWindow();
+  // Brackets the password dialog: the cursor shows while it runs, and the
+  // mouse threshold is measured anew from where the dialog left the cursor.
+  void StartDialog();
+  void EndDialog();
+
+  HWND Window;
+  int PasswordDelay;       // seconds after creation during which no password is asked
+  int MouseThreshold;      // largest cursor movement in x or y that does not close
+  int MuteSound;           // copy of the system value; nothing reads it
+  POINT StartCursor;       // screen position the mouse threshold is measured from
+  unsigned int StartTick;  // GetTickCount() when the window was created
+  unsigned int TimerId;    // the frame timer; 0 when none runs
+  int InDialog;            // nonzero while the password dialog runs
+  int CloseRequested;      // nonzero once the saver has asked itself to close
+  int OpaqueSetting;
+  int CubeSetting;  // nonzero: the 4-cube; 0: the 4-simplex
+  int Rotate3DSetting;
+};
+
+// The one settings object, created and deleted by WinMain.
+extern TSaverSettings* ss;
+
+// Registry locations under HKEY_CURRENT_USER.
+extern const char* const kScreenSaversKey;
+extern const char* const kTesraKey;
