@@ -1,9 +1,43 @@
+#include "render/Draw.h"
+
+#include "polytope/Combo.h"
+#include "render/Classify.h"
+#include "render/Motion.h"
+#include "render/Options.h"
+#include "render/Paint.h"
 #include "render/Render.h"
+#include "render/Scene.h"
 
 namespace render {
 
-void DrawIt(HWND__* /*window*/) {}
+void Draw(HWND window, polytope::PComplex& complex) {
+  // The subset masks are filled once per process, before any polytope is
+  // built.
+  static const polytope::InitMask masks;
+  (void)masks;
 
-void Terminate() {}
+  if (FirstFrame) {
+    if (Cube) {
+      complex.HyperCube(4, 1.0);
+    } else {
+      complex.Simplex(4, 2.0);
+    }
+    Initialize(window);
+    FirstFrame = false;
+    FillCellColours(Cube);
+  }
+
+  AdvanceMotion();
+
+  Rotated4.Transform(complex, Rot4);
+  Projected3.Project(Rotated4, Eye4, ViewContext);
+  Device2.Device(Projected3, ViewContext);
+
+  Classify(complex);
+
+  if (Redraw) Paint(window, complex);
+}
+
+void DrawIt(HWND window) { Draw(window, Polytope); }
 
 }  // namespace render

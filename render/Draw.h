@@ -1,0 +1,13 @@
+#pragma once
+// One frame of the saver.
+#include "platform/Win32.h"
+#include "polytope/PComplex.h"
+
+namespace render {
+
+// Builds the scene on the first frame, advances the motion, projects and
+// classifies complex (always Polytope), and paints window when anything
+// moved.
+void Draw(HWND window, polytope::PComplex& complex);
+
+}  // namespace render

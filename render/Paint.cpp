@@ -1,0 +1,194 @@
+#include "render/Paint.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "render/Classify.h"
+#include "render/Options.h"
+#include "render/Scene.h"
+
+namespace render {
+
+namespace {
+
+// Device coordinates stay within a few window sizes of the client area; the
+// clamp only keeps the conversion to LONG defined for any double.
+LONG ToPixel(double v) {
+  constexpr double kLimit = 1e9;
+  if (!(v > -kLimit)) return static_cast<LONG>(-kLimit);
+  if (v > kLimit) return static_cast<LONG>(kLimit);
+  return static_cast<LONG>(std::trunc(v));
+}
+
+void Erase() {
+  // Wide pens reach one pixel beyond the points recorded in Erc.
+  Erc.left -= 1;
+  Erc.top -= 1;
+  Erc.right += 1;
+  Erc.bottom += 1;
+  FillRect(MemDC, &Erc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  Erc.left = ClientRect.right;
+  Erc.right = ClientRect.left;
+  Erc.top = ClientRect.bottom;
+  Erc.bottom = ClientRect.top;
+}
+
+void PaintFaces() {
+  SetPolyFillMode(MemDC, ALTERNATE);
+  SelectObject(MemDC, GetStockObject(NULL_PEN));
+  const polytope::FaceList& faces = Polytope.faceLists[2];
+  const polytope::FaceList& cells = Polytope.faceLists[3];
+  // Only faces of the rim that face the eye are painted, and those of a
+  // convex outline do not overlap, so no depth sorting is needed.
+  for (int c = 0; c < cells.count; ++c) {
+    if (!CellFront[c]) continue;
+    const polytope::Face& cell = cells.faces[c];
+    for (int k = 0; k < cell.count; ++k) {
+      const int f = static_cast<int>(cell.facets[k].face - faces.faces);
+      if (!FaceVisible[f]) continue;
+      const double i = Intensity(Cos(Projected3, c, k, Light));
+      const HBRUSH brush = CreateSolidBrush(RGB(static_cast<BYTE>(i * CellRed[c]),
+                                                static_cast<BYTE>(i * CellGreen[c]),
+                                                static_cast<BYTE>(i * CellBlue[c])));
+      SelectObject(MemDC, brush);
+      DrawFace(MemDC, Device2, f);
+      SelectObject(MemDC, GetStockObject(WHITE_BRUSH));
+      DeleteObject(brush);
+    }
+  }
+}
+
+// Hidden rim edges first, then the inner edges back to front, and the
+// visible rim on top.
+void PaintEdges() {
+  const int count = Polytope.faceLists[1].count;
+  SelectObject(MemDC, PenHidden);
+  for (int e = 0; e < count; ++e) {
+    if (EdgePen[e] == PenHidden) Device2.DrawEdge(MemDC, e);
+  }
+  for (int i = 0; i < count; ++i) {
+    const int e = EdgeOrder[i];
+    if (EdgePen[e] == PenVisible || EdgePen[e] == PenHidden || EdgePen[e] == nullptr) continue;
+    SelectObject(MemDC, EdgePen[e]);
+    Device2.DrawEdge(MemDC, e);
+  }
+  SelectObject(MemDC, PenVisible);
+  for (int e = 0; e < count; ++e) {
+    if (EdgePen[e] == PenVisible) Device2.DrawEdge(MemDC, e);
+  }
+}
+
+}  // namespace
+
+void UpdateErc(int x, int y) {
+  if (Erc.left > Erc.right) {
+    Erc.left = Erc.right = x;
+    Erc.top = Erc.bottom = y;
+    return;
+  }
+  if (x < Erc.left) {
+    Erc.left = x;
+  } else if (x > Erc.right) {
+    Erc.right = x;
+  }
+  if (y < Erc.top) {
+    Erc.top = y;
+  } else if (y > Erc.bottom) {
+    Erc.bottom = y;
+  }
+}
+
+POINT ScreenPoint(const linalg::Column& device) {
+  POINT p;
+  p.x = ToPixel(device[0]);
+  p.y = ToPixel(ClientRect.bottom - (device[1] - ClientRect.top));
+  return p;
+}
+
+void DrawFace(HDC dc, const polytope::PComplex& complex, int f) {
+  const polytope::Face& face = complex.faceLists[2].faces[f];
+  const int n = face.count;
+  if (n < 3) return;
+  // Scratch kept between calls, so that painting allocates nothing once the
+  // largest face has been seen.
+  static std::vector<int> v;
+  static std::vector<bool> used;
+  static std::vector<POINT> points;
+  v.resize(n);
+  used.assign(n, false);
+  points.resize(n);
+
+  const polytope::Face* first = face.facets[0].face;
+  v[0] = first->facets[0].face->base;
+  v[1] = first->facets[1].face->base;
+  used[0] = true;
+  for (int i = 2; i < n; ++i) {
+    int next = -1;
+    for (int j = 1; j < n && next < 0; ++j) {
+      if (used[j]) continue;
+      const polytope::Face* edge = face.facets[j].face;
+      const int p = edge->facets[0].face->base, q = edge->facets[1].face->base;
+      if (p == v[i - 1]) {
+        next = q;
+      } else if (q == v[i - 1]) {
+        next = p;
+      }
+      if (next >= 0) used[j] = true;
+    }
+    if (next < 0) {
+      PostQuitMessage(0);
+      MessageBeep(MB_ICONERROR);
+      return;
+    }
+    v[i] = next;
+  }
+  for (int i = 0; i < n; ++i) {
+    points[i] = ScreenPoint(complex.vertices[v[i]]);
+    UpdateErc(points[i].x, points[i].y);
+  }
+  Polygon(dc, points.data(), n);
+}
+
+void Paint(HWND window, const polytope::PComplex& complex) {
+  (void)complex;  // the faces painted are those of Polytope, shared by Device2
+  const HDC dc = GetDC(window);
+  const int width = ClientRect.right - ClientRect.left;
+  const int height = ClientRect.bottom - ClientRect.top;
+  if (MemDC == nullptr) {
+    MemDC = CreateCompatibleDC(dc);
+    if (MemDC == nullptr) {
+      MessageBoxA(GetDesktopWindow(), "Cannot create mdc", "Error", MB_OK);
+      std::exit(0);
+    }
+    MemBitmap = CreateCompatibleBitmap(dc, width, height);
+    SelectObject(MemDC, MemBitmap);
+  }
+  Erase();
+  if (Opaque) {
+    PaintFaces();
+  } else {
+    PaintEdges();
+  }
+  BitBlt(dc, 0, 0, width, height, MemDC, 0, 0, SRCCOPY);
+  ReleaseDC(window, dc);
+  Redraw = false;
+}
+
+}  // namespace render
+
+// A member of the complex, defined here so that the polytope library links
+// without the platform. The complex holds device coordinates.
+void polytope::PComplex::DrawEdge(HDC__* dc, int e) const {
+  const Face& edge = faceLists[1].faces[e];
+  for (int k = 0; k < 2; ++k) {
+    const int v = static_cast<int>(edge.facets[k].face - faceLists[0].faces);
+    const POINT p = render::ScreenPoint(vertices[v]);
+    if (k == 0) {
+      MoveToEx(dc, p.x, p.y, nullptr);
+    } else {
+      LineTo(dc, p.x, p.y);
+    }
+    render::UpdateErc(p.x, p.y);
+  }
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Painting of the classified frame into the off-screen bitmap, and its copy
+// to the window in one block transfer.
+#include "platform/Win32.h"
+#include "polytope/PComplex.h"
+
+namespace render {
+
+// Grows Erc, the bounds of the current frame's drawing, to hold (x, y).
+void UpdateErc(int x, int y);
+
+// The screen pixel of a point of Device2, whose y grows upward.
+POINT ScreenPoint(const linalg::Column& device);
+
+// Fills 2-face number f of complex (device coordinates) as a polygon with
+// the brush selected in dc. A face whose edges do not close into a chain
+// ends the message loop with the error beep and is not drawn.
+void DrawFace(HDC dc, const polytope::PComplex& complex, int f);
+
+// Paints the frame into MemDC (created on the first painted frame) and
+// copies it to window; the end of Draw when Redraw is set.
+void Paint(HWND window, const polytope::PComplex& complex);
+
+}  // namespace render

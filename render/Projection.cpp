@@ -1,0 +1,49 @@
+// The three stages of the projection, members of the working-copy type.
+// They live in the renderer so that the polytope library links without the
+// viewing context. Each stage rebuilds the copy's own vertex array from its
+// source and shares the source's face lists, so every face keeps its number.
+#include <cmath>
+
+#include "linalg/Matrix.h"
+#include "polytope/PComplex.h"
+#include "view3d/Context.h"
+
+namespace polytope {
+
+void PComplexT::Transform(const PComplex& source, const linalg::Matrix& m) {
+  Borrow(source);
+  for (int i = 0; i < source.VertexCount(); ++i) vertices[i] = m * source.vertices[i];
+}
+
+void PComplexT::Project(const PComplex& source, const linalg::Column& eye,
+                        const view3d::Context& context) {
+  Borrow(source);
+  for (int i = 0; i < source.VertexCount(); ++i) {
+    const linalg::Column& v = source.vertices[i];
+    // The central projection from the 4-D eye onto the 3-space in front of
+    // it: points nearer the eye come out larger.
+    const double d0 = v[0] - eye[0], d1 = v[1] - eye[1], d2 = v[2] - eye[2];
+    const double w = -(v[3] - eye[3]);
+    const view3d::Point3 q = context.Eye(view3d::Point3(d0 / w, d1 / w, d2 / w));
+    Vertex& out = vertices[i];
+    out.ReSize(3, 1);
+    out[0] = q.x;
+    out[1] = q.y;
+    out[2] = q.z;
+  }
+}
+
+void PComplexT::Device(const PComplex& source, const view3d::Context& context) {
+  Borrow(source);
+  for (int i = 0; i < source.VertexCount(); ++i) {
+    const linalg::Column& v = source.vertices[i];
+    const view3d::Point2 r = context.Device(view3d::Point3(v[0], v[1], v[2]));
+    Vertex& out = vertices[i];
+    out.ReSize(2, 1);
+    // Whole pixels, cut toward zero.
+    out[0] = std::trunc(r.x);
+    out[1] = std::trunc(r.y);
+  }
+}
+
+}  // namespace polytope

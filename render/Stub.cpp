@@ -1,0 +1,11 @@
+// Entry points that do nothing, for builds in which the libraries under the
+// renderer are not all present yet.
+#include "render/Render.h"
+
+namespace render {
+
+void DrawIt(HWND__* /*window*/) {}
+
+void Terminate() {}
+
+}  // namespace render
