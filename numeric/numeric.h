@@ -4,6 +4,7 @@
 // numeric, whose erf, erfc, asinh, acosh and atanh would otherwise meet
 // those of <cmath>.
 #include "numeric/Random.h"
+#include "numeric/Variates.h"
 #include "numeric/Constants.h"
 #include "numeric/Gamma.h"
 #include "numeric/NormalIntegral.h"
