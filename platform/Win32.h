@@ -8,5 +8,11 @@
 #endif
 #include <windows.h>
 #else
-#error "our Win32 layer for this system is not built yet"
+// Our subset, ANSI ("A") functions only, split by the system library that
+// would hold each call on Windows.
+#include "platform/api/WinTypes.h"
+#include "platform/api/WinUser.h"
+#include "platform/api/WinGdi.h"
+#include "platform/api/WinBase.h"
+#include "platform/api/WinReg.h"
 #endif

@@ -1,0 +1,37 @@
+#pragma once
+// Choosing the back end that shows windows and delivers input.
+//
+// The back ends, in order of preference:
+//   "x11"      real windows on an X server (when built with TESRA_X11);
+//              it can run when $DISPLAY opens.
+//   "headless" windows in memory, a virtual clock and scripted input
+//              (platform/headless/Headless.h). It runs only on demand:
+//              a program that finds no display should fail cleanly rather
+//              than animate invisibly.
+//
+// The first call that needs a back end (CreateWindowExA, GetMessageA,
+// GetSystemMetrics, ...) selects one: the one named by the environment
+// variable TESRA_BACKEND if it is set, otherwise the first that can run.
+// When none can, window creation fails and the reason goes to standard
+// error once. Tests select the headless one with platform::headless::Use().
+// Memory device contexts, bitmaps, the registry and the kernel calls work
+// without any back end.
+
+namespace platform {
+
+// Selects the named back end now ("headless", "x11"), or the automatic
+// choice for nullptr, replacing any earlier choice and forgetting every
+// window. False when that back end is not built or cannot run.
+bool SelectBackend(const char* name);
+
+// The name of the back end in use, or nullptr when none is selected yet.
+const char* CurrentBackendName();
+
+// Runs a WinMain the way the system starts a Windows program: builds the
+// command line from argv (the program name quoted, each argument quoted
+// only where Windows would need quotes) for GetCommandLineA, and calls
+// WinMain(module instance, null, the arguments part, SW_SHOWDEFAULT).
+// Returns WinMain's result.
+int RunWinMain(int argc, char** argv);
+
+}  // namespace platform
