@@ -1,0 +1,66 @@
+#include "tests/render/RenderFixture.h"
+
+#include "platform/headless/Headless.h"
+#include "render/Options.h"
+#include "render/Render.h"
+#include "render/Scene.h"
+
+namespace tesra_test {
+
+void ResetRenderOptions() {
+  render::Opaque = true;
+  render::Rotate3D = true;
+  render::Cube = true;
+  render::Hold = false;
+  render::Change = false;
+  render::Turn4 = true;
+  render::dTheta4 = 0.5;
+  render::LX = render::LY = render::LZ = 0;
+}
+
+HWND MakeRenderWindow(int width, int height) {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "RenderTestClass";
+    RegisterClassA(&wc);
+    registered = true;
+  }
+  return CreateWindowExA(0, "RenderTestClass", "RenderTest", WS_POPUP | WS_VISIBLE, 0, 0, width,
+                         height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+void RenderFixture::SetUp() {
+  // The drawing resources of an earlier test go before the reset forgets
+  // every GDI object.
+  render::Terminate();
+  platform::headless::Use();
+  ResetRenderOptions();
+}
+
+void RenderFixture::TearDown() {
+  render::Terminate();
+  if (window_) DestroyWindow(window_);
+  window_ = nullptr;
+}
+
+void RenderFixture::FirstFrame(int width, int height) {
+  window_ = MakeRenderWindow(width, height);
+  ASSERT_NE(window_, nullptr);
+  Frame();
+}
+
+void RenderFixture::Frame() { render::DrawIt(window_); }
+
+void RenderFixture::ToStartPosition() {
+  render::Turn4 = false;
+  render::Rotate3D = false;
+  render::Rot4 = 1;
+  render::ViewContext.from = view3d::Point3(2, 3, 5);
+  render::ViewContext.Set();
+  Frame();
+}
+
+}  // namespace tesra_test

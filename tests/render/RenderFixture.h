@@ -1,0 +1,33 @@
+#pragma once
+// A saver-like window on the headless back end and the renderer's state
+// reset around each test, so that every test starts before the first frame.
+#include <gtest/gtest.h>
+
+#include "platform/Win32.h"
+
+namespace tesra_test {
+
+// The animation options as the host sets them before the first frame:
+// the load values, with the default speed of half a degree per frame.
+void ResetRenderOptions();
+
+// A popup window of the given client size, on the headless back end.
+HWND MakeRenderWindow(int width, int height);
+
+class RenderFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Creates the window and draws the first frame, which builds the scene.
+  void FirstFrame(int width, int height);
+  // One timer tick.
+  void Frame();
+  // Stops every motion and classifies the shape with Rot4 the identity and
+  // the 3-D eye at its start point (2, 3, 5), without painting.
+  void ToStartPosition();
+
+  HWND window_ = nullptr;
+};
+
+}  // namespace tesra_test

@@ -1,0 +1,107 @@
+// Building the scene on the first frame and releasing it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "render/Options.h"
+#include "render/Render.h"
+#include "render/Scene.h"
+#include "tests/render/RenderFixture.h"
+
+namespace {
+
+using tesra_test::RenderFixture;
+
+class Scene : public RenderFixture {};
+
+TEST_F(Scene, TerminateWithoutAFrameReleasesNothing) {
+  render::Terminate();
+  EXPECT_TRUE(render::FirstFrame);
+  EXPECT_EQ(render::MemDC, nullptr);
+  EXPECT_EQ(render::PenBack, nullptr);
+}
+
+TEST_F(Scene, FirstFrameSizesTheBookkeepingToTheTesseract) {
+  FirstFrame(320, 200);
+  EXPECT_FALSE(render::FirstFrame);
+  EXPECT_EQ(render::EdgePen.size(), 32u);
+  EXPECT_EQ(render::FaceVisible.size(), 24u);
+  EXPECT_EQ(render::CellFront.size(), 8u);
+  ASSERT_EQ(render::EdgeOrder.size(), 32u);
+  // Opaque mode leaves the order as Initialize made it.
+  for (int e = 0; e < 32; ++e) EXPECT_EQ(render::EdgeOrder[e], e);
+  EXPECT_EQ(render::ClientRect.right, 320);
+  EXPECT_EQ(render::ClientRect.bottom, 200);
+  EXPECT_NE(render::MemDC, nullptr);
+}
+
+TEST_F(Scene, CellCentroidsOfTheTesseractAreTheUnitAxes) {
+  FirstFrame(64, 64);
+  int seen[4][2] = {};
+  for (const linalg::Column& c : render::CellCentroid) {
+    ASSERT_EQ(c.rows, 4);
+    int axis = -1;
+    for (int a = 0; a < 4; ++a) {
+      if (c[a] == 0) continue;
+      EXPECT_EQ(axis, -1) << "more than one coordinate set";
+      EXPECT_EQ(std::fabs(c[a]), 1);
+      axis = a;
+    }
+    ASSERT_GE(axis, 0);
+    ++seen[axis][c[axis] > 0];
+  }
+  for (auto& axis : seen) EXPECT_TRUE(axis[0] == 1 && axis[1] == 1);
+}
+
+TEST_F(Scene, SimplexCellCentroidsAreOppositeTheirMissingVertex) {
+  render::Cube = false;
+  FirstFrame(64, 64);
+  ASSERT_EQ(render::CellCentroid.size(), 5u);
+  // Each tetrahedron's centroid is -1/4 of the vertex it leaves out, so the
+  // centroids of a regular simplex of circumradius 2 have length 1/2.
+  for (const linalg::Column& c : render::CellCentroid) {
+    EXPECT_NEAR(std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2] + c[3] * c[3]), 0.5, 1e-12);
+  }
+  EXPECT_EQ(render::CellRed[4], 1);
+  EXPECT_EQ(render::CellGreen[4], 0);
+  EXPECT_EQ(render::CellBlue[4], 1);
+}
+
+TEST_F(Scene, InitializeSetsTheLightAndTheMotion) {
+  render::dTheta4 = 0;  // speed lowered to 0 before the first tick
+  render::Hold = true;
+  render::Change = true;
+  render::Turn4 = false;
+  FirstFrame(64, 64);
+  EXPECT_EQ(render::dTheta4, 2.0);
+  EXPECT_FALSE(render::Hold);
+  EXPECT_FALSE(render::Change);
+  EXPECT_TRUE(render::Turn4);
+  // The first frame already shows one step.
+  EXPECT_EQ(render::iTheta, 2.0);
+  EXPECT_EQ(render::Theta3, 1.0);
+  const double n = std::sqrt(98.0);
+  EXPECT_DOUBLE_EQ(render::Light[0], 3 / n);
+  EXPECT_DOUBLE_EQ(render::Light[1], 5 / n);
+  EXPECT_DOUBLE_EQ(render::Light[2], 8 / n);
+  EXPECT_EQ(render::CellRed[0], 0.8);
+  EXPECT_EQ(render::CellBlue[7], 0.9);
+}
+
+TEST_F(Scene, TerminateReleasesTheBufferAndASecondRunStartsAfresh) {
+  FirstFrame(64, 64);
+  render::Terminate();
+  EXPECT_TRUE(render::FirstFrame);
+  EXPECT_EQ(render::MemDC, nullptr);
+  EXPECT_EQ(render::MemBitmap, nullptr);
+  EXPECT_TRUE(render::EdgePen.empty());
+  render::Terminate();  // a second call finds nothing to do
+  // The next frame builds the scene and a new buffer.
+  render::Cube = false;
+  Frame();
+  EXPECT_FALSE(render::FirstFrame);
+  EXPECT_NE(render::MemDC, nullptr);
+  EXPECT_EQ(render::EdgePen.size(), 10u);
+}
+
+}  // namespace
