@@ -1,0 +1,103 @@
+// The F law through the incomplete beta function.
+#include "numeric/FDistribution.h"
+
+#include <cmath>
+
+#include "numeric/Constants.h"
+#include "numeric/Gamma.h"
+#include "numeric/IncompleteBeta.h"
+
+namespace numeric {
+
+namespace {
+
+constexpr int kMaxNewton = 5000;
+
+// Degrees of freedom must be positive and finite.
+bool BadDf(double df1, double df2) {
+  return !(df1 > 0.0 && df1 < INF && df2 > 0.0 && df2 < INF);
+}
+
+}  // namespace
+
+double FPdf(double df1, double df2, double x) {
+  if (BadDf(df1, df2) || std::isnan(x)) return NaN;
+  if (x < 0.0) return 0.0;
+  if (x == 0.0) return df1 < 2.0 ? INF : (df1 == 2.0 ? 1.0 : 0.0);
+  if (x == INF) return 0.0;
+  const double y = df1 * x / df2, w = 1.0 + y;
+  return std::exp(0.5 * df1 * std::log(y / w) - lnBetaF(df1 / 2.0, df2 / 2.0) - std::log(x) -
+                  0.5 * df2 * std::log(w));
+}
+
+double FTail(double df1, double df2, double x) {
+  if (BadDf(df1, df2) || std::isnan(x)) return NaN;
+  if (x <= 0.0) return 1.0;
+  return IBeta(df2 / (df2 + df1 * x), df2 / 2.0, df1 / 2.0);
+}
+
+double FCdf(double df1, double df2, double x) {
+  if (BadDf(df1, df2) || std::isnan(x)) return NaN;
+  if (x <= 0.0) return 0.0;
+  return IBeta(df1 / (df1 + df2 / x), df1 / 2.0, df2 / 2.0);
+}
+
+double FUprPct(double df1, double df2, double alpha) {
+  if (BadDf(df1, df2) || std::isnan(alpha)) return NaN;
+  if (alpha <= 0.0) return alpha == 0.0 ? INF : NaN;
+  if (alpha >= 1.0) return alpha == 1.0 ? 0.0 : NaN;
+
+  const long double h1 = df1 / 2.0L, h2 = df2 / 2.0L, r = static_cast<long double>(df1) / df2;
+  const long double c = -static_cast<long double>(lnBetaF(df1 / 2.0, df2 / 2.0));
+  auto density = [&](long double x) {
+    const long double y = r * x;
+    return std::exp(h1 * std::log(y / (1 + y)) + c - std::log(x) - h2 * std::log1p(y));
+  };
+  auto tail = [&](long double x) { return FTail(df1, df2, static_cast<double>(x)); };
+  auto step = [&](long double x, long double t) { return x + (t - alpha) / density(x); };
+
+  long double x, t, xPrev, tPrev;
+  if (df1 <= 2.0) {
+    // The density falls from x = 0: bracket from the left by halving, then
+    // Newton to the right on the convex tail.
+    x = 1;
+    do {
+      xPrev = x;
+      x /= 2;
+      t = tail(x);
+    } while (t < alpha && x > 0 && x < xPrev);
+    if (x == 0) return 0.0;
+    xPrev = 0, tPrev = 1;
+    for (int i = 0; i < kMaxNewton && x > xPrev && t < tPrev; ++i) {
+      xPrev = x, tPrev = t;
+      x = step(x, t);
+      if (!std::isfinite(static_cast<double>(x))) return x > 0 ? INF : static_cast<double>(xPrev);
+      t = tail(x);
+    }
+    return static_cast<double>(x);
+  }
+
+  x = (df1 - 2.0L) * df2 / ((df2 + 2.0L) * df1);  // the mode
+  t = tail(x);
+  if (t < alpha) {
+    // Left of the mode the tail is concave: Newton moves left monotonically.
+    xPrev = x + 1, tPrev = t - 1;
+    for (int i = 0; i < kMaxNewton && x < xPrev && t > tPrev && x > 0; ++i) {
+      xPrev = x, tPrev = t;
+      x = step(x, t);
+      if (!(x > 0)) return 0.0;
+      t = tail(x);
+    }
+    return static_cast<double>(x);
+  }
+  xPrev = x - 1, tPrev = t + 1;
+  for (int i = 0; i < kMaxNewton && x > xPrev && t < tPrev; ++i) {
+    xPrev = x, tPrev = t;
+    x = step(x, t);
+    if (!std::isfinite(static_cast<double>(x))) return x > 0 ? INF : static_cast<double>(xPrev);
+    t = tail(x);
+  }
+  return static_cast<double>(x);
+}
+
+}  // namespace numeric

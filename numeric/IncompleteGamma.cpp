@@ -1,0 +1,227 @@
+// The incomplete gamma functions, the gamma densities and their percentage
+// points. Sections: large-shape forms; series and continued fraction; P and
+// Q; densities; percentage points.
+#include "numeric/IncompleteGamma.h"
+
+#include <cmath>
+
+#include "numeric/Constants.h"
+#include "numeric/Gamma.h"
+#include "numeric/NormalIntegral.h"
+
+namespace numeric {
+
+namespace {
+
+// Above this shape the series and the fraction would need O(sqrt(a)) terms
+// (millions, or never ending for a near 1e300) and the prefactor
+// a ln x - x - lnGamma(a) would lose all digits to cancellation, so P and Q
+// come from the uniform asymptotic expansion and the densities from
+// Stirling's series, both exact to double precision there.
+constexpr double kLargeShape = 1e8;
+
+// The series and fraction settle in about 10 sqrt(a) terms for a up to
+// kLargeShape; the cap only guards against a runaway.
+constexpr int kMaxTerms = 1000000;
+
+constexpr double kRescale = 1e30;
+constexpr int kMaxNewton = 2000;
+
+// lambda - 1 - ln(lambda) for lambda = 1 + mu, without cancellation near 1.
+double LogDeficit(double mu) {
+  if (std::fabs(mu) < 0.1) {
+    // mu^2/2 - mu^3/3 + mu^4/4 - ...
+    double sum = 0.0, p = mu * mu;
+    for (int k = 2; k < 60; ++k, p *= -mu) {
+      const double next = sum + p / k;
+      if (next == sum) break;
+      sum = next;
+    }
+    return sum;
+  }
+  return mu - std::log1p(mu);
+}
+
+// x^a e^-x / Gamma(a) for large a: with lambda = x/a, Stirling's
+// Gamma(a) = sqrt(2 pi / a) (a/e)^a e^(1/(12a) - ...) gives
+// sqrt(a / (2 pi)) e^(-a (lambda - 1 - ln lambda) - 1/(12a)).
+double LargeShapeTerm(double a, double x) {
+  const double mu = (x - a) / a;
+  return static_cast<double>(std::sqrt(a) / ROOT2PI *
+                             std::exp(-a * LogDeficit(mu) - 1.0 / (12.0 * a)));
+}
+
+// Q(a, x) for large a by Temme's uniform expansion
+// Q = erfc(eta sqrt(a/2))/2 + e^(-a eta^2/2)/sqrt(2 pi a) c0(eta), with
+// eta^2/2 = lambda - 1 - ln lambda; the next term is below 1e-18 for a > 1e8.
+double LargeShapeQ(double a, double x, bool lower) {
+  const double mu = (x - a) / a;
+  const double deficit = LogDeficit(mu);
+  const double eta = std::copysign(std::sqrt(2.0 * deficit), mu);
+  double c0;
+  if (std::fabs(eta) < 0.01) {
+    c0 = -1.0 / 3 +
+         eta * (1.0 / 12 +
+                eta * (-2.0 / 135 +
+                       eta * (1.0 / 864 + eta * (1.0 / 2835 - eta * 0.00017875514403292181))));
+  } else {
+    c0 = 1.0 / mu - 1.0 / eta;
+  }
+  const double r = static_cast<double>(std::exp(-a * deficit) / (ROOT2PI * std::sqrt(a)) * c0);
+  const double z = eta * std::sqrt(a);
+  return lower ? ZTail(-z) - r : ZTail(z) + r;
+}
+
+// The prefactor e^-x x^a / Gamma(a) of the series and the fraction.
+double Prefactor(double a, double x) {
+  return std::exp(a * std::log(x) - x - lnGammaF(a));
+}
+
+}  // namespace
+
+// ---- Series and continued fraction ----------------------------------------
+
+double GammaSer(double a, double x) {
+  if (x == 0.0) return 0.0;
+  if (a > kLargeShape && x > 0.0) return LargeShapeQ(a, x, true);
+  double d = 1.0 / a, sum = d, c = a;
+  for (int i = 0; i < kMaxTerms; ++i) {
+    c += 1.0;
+    d = d * x / c;
+    const double next = sum + d;
+    if (next == sum || !std::isfinite(next)) {
+      sum = next;
+      break;
+    }
+    sum = next;
+  }
+  if (x > 0.0) return sum * Prefactor(a, x);
+  // Negative x: the platform's pow decides a negative base.
+  return std::pow(x, a) * sum * std::exp(-x) / GammaF(a);
+}
+
+double GammaCf(double a, double x) {
+  if (a > kLargeShape) return LargeShapeQ(a, x, false);
+  // Q = e^-x x^a / Gamma(a) / (x + 1 - a - 1 (1 - a)/(x + 3 - a - 2 (2 - a)/...)).
+  double a0 = 1.0, b0 = x + 1.0 - a;
+  double b = x + 3.0 - a;
+  double a1 = b, b1 = b * b0 + (a - 1.0);
+  auto convergent = [](double p, double q) { return q == 0.0 ? 0.0 : p / q; };
+  double c2 = convergent(a0, b0), c1 = convergent(a1, b1), c = c1;
+  for (int k = 2; k < kMaxTerms; ++k) {
+    const double ak = k * (a - k);
+    b += 2.0;
+    const double an = b * a1 + ak * a0, bn = b * b1 + ak * b0;
+    a0 = a1, b0 = b1, a1 = an, b1 = bn;
+    c = convergent(a1, b1);
+    if (std::fabs(b1) > kRescale) {
+      a0 /= b1, b0 /= b1, a1 = c, b1 = 1.0;
+    }
+    if (b1 != 0.0 && (c == c1 || c == c2)) break;
+    if (std::isnan(c)) break;
+    c2 = c1, c1 = c;
+  }
+  return Prefactor(a, x) * c;
+}
+
+// ---- P and Q --------------------------------------------------------------
+
+double GammaP(double a, double x) {
+  if (std::isnan(a) || std::isnan(x) || a < 0.0 || a == INF) return NaN;
+  if (a == 0.0) return 1.0;
+  if (x == 0.0) return 0.0;
+  if (x == INF) return 1.0;
+  if (x <= a + 1.0) return GammaSer(a, x);
+  return 1.0 - GammaCf(a, x);
+}
+
+double GammaQ(double a, double x) {
+  if (std::isnan(a) || std::isnan(x) || a < 0.0 || a == INF) return NaN;
+  if (a == 0.0) return 0.0;
+  if (x == 0.0) return 1.0;
+  if (x == INF) return 0.0;
+  if (x <= a + 1.0) return 1.0 - GammaSer(a, x);
+  return GammaCf(a, x);
+}
+
+// ---- Densities ------------------------------------------------------------
+
+double GammaPdf(double x, double a, double rate) {
+  if (std::isnan(x) || !(a > 0.0) || !(rate > 0.0)) return NaN;
+  if (x <= 0.0) return 0.0;
+  const double y = rate * x;
+  if (a > kLargeShape) return LargeShapeTerm(a, y) / x;
+  return std::exp(a * std::log(y) - y - std::log(x) - lnGammaF(a));
+}
+
+double GamPdf(double x, double a, double scale) {
+  if (std::isnan(x) || !(a > 0.0) || !(scale > 0.0)) return NaN;
+  if (x < 0.0) return 0.0;
+  if (x == 0.0) return a < 1.0 ? INF : (a > 1.0 ? 0.0 : 1.0 / scale);
+  if (a > kLargeShape) return LargeShapeTerm(a, x / scale) / x;
+  return std::exp((a - 1.0) * std::log(x) - x / scale - lnGammaF(a) - a * std::log(scale));
+}
+
+// ---- Percentage points ----------------------------------------------------
+
+namespace {
+
+// The x of the unit-rate law with Q(a, x) = alpha, by Newton steps that move
+// monotonically towards the root (Q is concave left of the mode and convex
+// right of it) and stop when they make no more progress.
+double UnitUprPct(double alpha, double a) {
+  if (std::isnan(alpha) || std::isnan(a) || a < 0.0) return NaN;
+  if (alpha <= 0.0) return alpha == 0.0 ? INF : NaN;
+  if (alpha >= 1.0) return alpha == 1.0 ? 0.0 : NaN;
+  if (a == 0.0) return 0.0;
+  if (a == INF) return INF;
+  auto step = [a, alpha](double x, double t) { return x + (t - alpha) / GammaPdf(x, a, 1.0); };
+
+  double x, t;
+  if (a > 1.0) {
+    x = a - 1.0;
+    t = GammaQ(a, x);
+    if (t < alpha) {  // the root lies left of the mode
+      for (int i = 0; i < kMaxNewton; ++i) {
+        const double xPrev = x, tPrev = t;
+        x = step(x, t);
+        if (!(x > 0.0)) return xPrev;
+        t = GammaQ(a, x);
+        if (!(t > tPrev && x < xPrev)) break;
+      }
+      return x;
+    }
+  } else {
+    x = a;
+    t = GammaQ(a, x);
+    while (t < alpha) {  // bracket from the left by halving
+      const double half = x / 2;
+      if (half == 0.0 || half == x) return 0.0;
+      x = half;
+      t = GammaQ(a, x);
+    }
+  }
+  // The root lies right of x, where Q is convex.
+  for (int i = 0; i < kMaxNewton; ++i) {
+    const double xPrev = x, tPrev = t;
+    x = step(x, t);
+    if (!std::isfinite(x)) return x == INF ? INF : xPrev;
+    t = GammaQ(a, x);
+    if (!(t < tPrev && x > xPrev)) break;
+  }
+  return x;
+}
+
+}  // namespace
+
+double GammaUprPct(double alpha, double a, double rate) {
+  if (!(rate > 0.0)) return NaN;
+  return UnitUprPct(alpha, a) / rate;
+}
+
+double GamUprPct(double alpha, double a, double scale) {
+  if (!(scale > 0.0)) return NaN;
+  return UnitUprPct(alpha, a) * scale;
+}
+
+}  // namespace numeric

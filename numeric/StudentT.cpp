@@ -1,0 +1,105 @@
+// Student's t law through the incomplete beta function.
+#include "numeric/StudentT.h"
+
+#include <cmath>
+
+#include "numeric/Constants.h"
+#include "numeric/Gamma.h"
+#include "numeric/IncompleteBeta.h"
+#include "numeric/NormalIntegral.h"
+
+namespace numeric {
+
+namespace {
+
+constexpr int kMaxNewton = 5000;
+
+// The two beta arguments df/(df + t^2) and t^2/(df + t^2); when t^2
+// overflows, df/t^2 is taken by two divisions and the other is 1.
+void Split(double df, double t, double& w, double& wc) {
+  const double tt = t * t;
+  if (std::isinf(tt)) {
+    w = df / std::fabs(t) / std::fabs(t);
+    wc = 1.0;
+  } else {
+    w = df / (df + tt);
+    wc = tt / (df + tt);
+  }
+}
+
+// ln(1 + t^2/df) without overflow in t^2.
+double Log1pRatio(double df, double t) {
+  const double a = std::fabs(t);
+  if (a > 1e150) return 2.0 * std::log(a) - std::log(df);
+  return std::log1p(t * t / df);
+}
+
+bool BadDf(double df) {
+  return std::isnan(df) || !(df > 0.0);
+}
+
+}  // namespace
+
+double TPdf(double df, double t) {
+  if (BadDf(df) || std::isnan(t)) return NaN;
+  if (df == INF) return ZPdf(t);
+  return std::exp(-(df + 1.0) / 2.0 * Log1pRatio(df, t) - lnBetaF(0.5, df / 2.0) -
+                  0.5 * std::log(df));
+}
+
+double TTail(double df, double t) {
+  if (BadDf(df) || std::isnan(t)) return NaN;
+  if (t == 0.0) return 0.5;
+  if (t == INF) return 0.0;
+  if (t == -INF) return 1.0;
+  if (df == INF) return ZTail(t);
+  double w, wc;
+  Split(df, t, w, wc);
+  if (t > 0.0) {
+    if (w == 1.0) return ZTail(t);  // t^2 lost against df
+    return 0.5 * IBeta(w, df / 2.0, 0.5);
+  }
+  if (wc == 0.0) return ZTail(t);
+  return 0.5 * (1.0 + IBeta(wc, 0.5, df / 2.0));
+}
+
+double TCdf(double df, double t) {
+  if (BadDf(df) || std::isnan(t)) return NaN;
+  if (t == 0.0) return 0.5;
+  if (t == INF) return 1.0;
+  if (t == -INF) return 0.0;
+  if (df == INF) return ZCdf(t);
+  double w, wc;
+  Split(df, t, w, wc);
+  if (t > 0.0) {
+    if (wc == 0.0) return ZCdf(t);
+    return 0.5 * (1.0 + IBeta(wc, 0.5, df / 2.0));
+  }
+  if (w == 1.0) return ZCdf(t);
+  return 0.5 * IBeta(w, df / 2.0, 0.5);
+}
+
+double TUprPct(double df, double alpha) {
+  if (BadDf(df) || std::isnan(alpha)) return NaN;
+  if (alpha <= 0.0) return alpha == 0.0 ? INF : NaN;
+  if (alpha >= 1.0) return alpha == 1.0 ? -INF : NaN;
+  if (df == INF) return ZUprPct(alpha);
+  const double s = alpha <= 0.5 ? 1.0 : -1.0;
+  const double p = alpha <= 0.5 ? alpha : 1.0 - alpha;
+  // The logarithm of the reciprocal of the density's constant.
+  const long double lnC = (static_cast<long double>(lnGammaF(df / 2.0)) + LOGROOTPI) -
+                          lnGammaF((df + 1.0) / 2.0) + 0.5 * std::log(df);
+  // Newton from 0 on the convex tail: the iterates rise to the root.
+  double t = 0.0, tail = 0.5;
+  for (int i = 0; i < kMaxNewton; ++i) {
+    const double tPrev = t, tailPrev = tail;
+    const long double slope = std::exp((df + 1.0) / 2.0 * Log1pRatio(df, t) + lnC);
+    t = static_cast<double>(t + (tail - p) * slope);
+    if (!std::isfinite(t)) return s * (t == INF ? INF : tPrev);
+    tail = TTail(df, t);
+    if (!(t > tPrev && tail < tailPrev)) break;
+  }
+  return s * t;
+}
+
+}  // namespace numeric
