@@ -1,0 +1,36 @@
+# Installs the build tree TESRA_BINARY_DIR into WORK_DIR/prefix, then builds
+# and runs the consumer project against it. Every step must succeed.
+function(run_step what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${what} failed (${status}):\n${out}\n${err}")
+  endif()
+  set(step_output "${out}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+set(prefix ${WORK_DIR}/prefix)
+
+# The installed libraries must be up to date before they are copied, even
+# when only some targets of the tree were built.
+string(REPLACE "," ";" targets "${TESRA_TARGETS}")
+run_step("Building the installed libraries"
+  ${CMAKE_COMMAND} --build ${TESRA_BINARY_DIR} --target ${targets})
+run_step("Installing" ${CMAKE_COMMAND} --install ${TESRA_BINARY_DIR} --prefix ${prefix})
+
+foreach(file lib/cmake/Tesra/TesraConfig.cmake include/tesra/linalg/linalg.h lib/libtesra_linalg.a)
+  if(NOT EXISTS ${prefix}/${file})
+    message(FATAL_ERROR "The install is missing ${file}")
+  endif()
+endforeach()
+
+run_step("Configuring the consumer"
+  ${CMAKE_COMMAND} -S ${CONSUMER_SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
+  -DCMAKE_PREFIX_PATH=${prefix}
+  -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+  -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
+  "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+  "-DCMAKE_EXE_LINKER_FLAGS=${EXE_LINKER_FLAGS}")
+run_step("Building the consumer" ${CMAKE_COMMAND} --build ${WORK_DIR}/build)
+run_step("Running the consumer" ${WORK_DIR}/build/tesra-consumer)
+message(STATUS "${step_output}")
