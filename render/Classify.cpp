@@ -69,8 +69,8 @@ double Intensity(double x) {
   return i > 255 ? 255 : i;
 }
 
-int FindCloser(const polytope::Vertex* eye, const polytope::Vertex* device,
-               const polytope::Face* a, const polytope::Face* b) {
+int FindCloser(const polytope::Vertex* eye, const polytope::Vertex* device, const polytope::Face* a,
+               const polytope::Face* b) {
   const int a0 = a->facets[0].face->base, a1 = a->facets[1].face->base;
   const int b0 = b->facets[0].face->base, b1 = b->facets[1].face->base;
   const double ax = device[a1][0] - device[a0][0], ay = device[a1][1] - device[a0][1];

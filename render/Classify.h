@@ -30,8 +30,8 @@ double Intensity(double x);
 // is a point, or they are parallel), 1 when b is farther from the eye than a
 // at the crossing, 2 otherwise. eye holds the 3-D eye points, device the
 // device points of the same vertices.
-int FindCloser(const polytope::Vertex* eye, const polytope::Vertex* device,
-               const polytope::Face* a, const polytope::Face* b);
+int FindCloser(const polytope::Vertex* eye, const polytope::Vertex* device, const polytope::Face* a,
+               const polytope::Face* b);
 
 // Classifies the current frame of complex (the polytope) from Rot4, Eye4,
 // Rotated4, Projected3 and Device2: sets CellFront, FaceOnRim, FaceVisible,

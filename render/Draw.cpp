@@ -29,15 +29,20 @@ void Draw(HWND window, polytope::PComplex& complex) {
 
   AdvanceMotion();
 
-  Rotated4.Transform(complex, Rot4);
-  Projected3.Project(Rotated4, Eye4, ViewContext);
-  Device2.Device(Projected3, ViewContext);
-
-  Classify(complex);
+  ProjectAndClassify(complex);
 
   if (Redraw) Paint(window, complex);
 }
 
-void DrawIt(HWND window) { Draw(window, Polytope); }
+void ProjectAndClassify(const polytope::PComplex& complex) {
+  Rotated4.Transform(complex, Rot4);
+  Projected3.Project(Rotated4, Eye4, ViewContext);
+  Device2.Device(Projected3, ViewContext);
+  Classify(complex);
+}
+
+void DrawIt(HWND window) {
+  Draw(window, Polytope);
+}
 
 }  // namespace render

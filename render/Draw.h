@@ -10,4 +10,8 @@ namespace render {
 // moved.
 void Draw(HWND window, polytope::PComplex& complex);
 
+// The middle of a frame: the three projection stages of complex with the
+// current rotation and camera, and the classification.
+void ProjectAndClassify(const polytope::PComplex& complex);
+
 }  // namespace render

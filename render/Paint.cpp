@@ -150,6 +150,15 @@ void DrawFace(HDC dc, const polytope::PComplex& complex, int f) {
   Polygon(dc, points.data(), n);
 }
 
+void PaintMemory() {
+  Erase();
+  if (Opaque) {
+    PaintFaces();
+  } else {
+    PaintEdges();
+  }
+}
+
 void Paint(HWND window, const polytope::PComplex& complex) {
   (void)complex;  // the faces painted are those of Polytope, shared by Device2
   const HDC dc = GetDC(window);
@@ -164,12 +173,7 @@ void Paint(HWND window, const polytope::PComplex& complex) {
     MemBitmap = CreateCompatibleBitmap(dc, width, height);
     SelectObject(MemDC, MemBitmap);
   }
-  Erase();
-  if (Opaque) {
-    PaintFaces();
-  } else {
-    PaintEdges();
-  }
+  PaintMemory();
   BitBlt(dc, 0, 0, width, height, MemDC, 0, 0, SRCCOPY);
   ReleaseDC(window, dc);
   Redraw = false;

@@ -17,8 +17,13 @@ POINT ScreenPoint(const linalg::Column& device);
 // ends the message loop with the error beep and is not drawn.
 void DrawFace(HDC dc, const polytope::PComplex& complex, int f);
 
+// Erases what the previous frame drew in MemDC and paints the faces or the
+// edges of the classified frame into it. MemDC must exist.
+void PaintMemory();
+
 // Paints the frame into MemDC (created on the first painted frame) and
-// copies it to window; the end of Draw when Redraw is set.
+// copies it to window in one block transfer; the end of Draw when Redraw is
+// set.
 void Paint(HWND window, const polytope::PComplex& complex);
 
 }  // namespace render

@@ -113,7 +113,8 @@ void Initialize(HWND window) {
   FaceOnRim.assign(faces, false);
   EdgePen.assign(edges, nullptr);
   CellCentroid.resize(cells);
-  for (int c = 0; c < cells; ++c) CellCentroid[c] = Centroid(Polytope, Polytope.faceLists[3].faces[c]);
+  for (int c = 0; c < cells; ++c)
+    CellCentroid[c] = Centroid(Polytope, Polytope.faceLists[3].faces[c]);
 
   std::srand(static_cast<unsigned>(std::time(nullptr)));
 

@@ -27,8 +27,8 @@ extern polytope::PComplexT Rotated4;    // after the 4-D rotation
 extern polytope::PComplexT Projected3;  // 3-D eye coordinates
 extern polytope::PComplexT Device2;     // whole device coordinates
 
-extern linalg::Column Eye4;             // 4-D eye point
-extern linalg::Column RotatedCentroid;  // scratch of the front-cell test
+extern linalg::Column Eye4;              // 4-D eye point
+extern linalg::Column RotatedCentroid;   // scratch of the front-cell test
 extern linalg::Column Plane4U, Plane4V;  // the 4-D rotation plane
 extern linalg::Matrix Rot4;
 extern linalg::Column Plane3U, Plane3V;  // the 3-D turning plane

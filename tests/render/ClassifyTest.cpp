@@ -166,7 +166,8 @@ TEST_F(StartPosition, WireFramePensOfOuterAndInnerCube) {
   for (int e = 0; e < edges.count; ++e) {
     const int v0 = edges.faces[e].facets[0].face->base;
     const int v1 = edges.faces[e].facets[1].face->base;
-    const bool onOuter = render::Polytope.vertices[v0][3] == 1 && render::Polytope.vertices[v1][3] == 1;
+    const bool onOuter =
+        render::Polytope.vertices[v0][3] == 1 && render::Polytope.vertices[v1][3] == 1;
     ASSERT_NE(render::EdgePen[e], nullptr) << "edge " << e;
     ++(onOuter ? outer : other)[render::EdgePen[e]];
   }

@@ -63,7 +63,8 @@ TEST_F(Motion, ASpeedChangeSnapsTheAngleToTheNewStep) {
     double before, step, after;
   };
   // From 0.5 to 1 at 45.5: snap to 46, step to 47. From 1 to 0.125 at 47:
-  // already on the grid, step to 47.125. From 9 to 0.125 at 9.0625 (half way on the grid): 9.125, then 9.25.
+  // already on the grid, step to 47.125. From 9 to 0.125 at 9.0625 (half way on the grid): 9.125,
+  // then 9.25.
   const Case cases[] = {{45.5, 1, 47}, {47, 0.125, 47.125}, {9.0625, 0.125, 9.25}, {40, 9, 45}};
   for (const Case& c : cases) {
     iTheta = c.before;

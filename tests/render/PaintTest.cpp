@@ -31,7 +31,7 @@ const COLORREF kPaleYellow = RGB(200, 200, 160);
 const COLORREF kBlack = RGB(0, 0, 0);
 
 struct Picture {
-  std::map<COLORREF, int> colours;  // pixel count of each colour but black
+  std::map<COLORREF, int> colours;           // pixel count of each colour but black
   RECT bounds = {1 << 30, 1 << 30, -1, -1};  // of the pixels that are not black
 };
 
@@ -74,8 +74,7 @@ std::set<COLORREF> FaceColours() {
     if (!render::CellFront[c]) continue;
     for (int k = 0; k < cells.faces[c].count; ++k) {
       if (!render::FaceVisible[faces.IndexOf(cells.faces[c].facets[k].face)]) continue;
-      const double i =
-          render::Intensity(render::Cos(render::Projected3, c, k, render::Light));
+      const double i = render::Intensity(render::Cos(render::Projected3, c, k, render::Light));
       expected.insert(RGB(static_cast<int>(i * render::CellRed[c]),
                           static_cast<int>(i * render::CellGreen[c]),
                           static_cast<int>(i * render::CellBlue[c])));

@@ -88,8 +88,8 @@ TEST(Projection, DeviceCoordinatesAreTruncatedTowardZero) {
   ASSERT_EQ(device.vertices[0].rows, 2);
   EXPECT_EQ(device.vertices[0][0], 99);  // 99.9
   EXPECT_EQ(device.vertices[0][1], 150);
-  EXPECT_EQ(device.vertices[1][0], 0);   // -0.5
-  EXPECT_EQ(device.vertices[1][1], 0);   // -0.999
+  EXPECT_EQ(device.vertices[1][0], 0);    // -0.5
+  EXPECT_EQ(device.vertices[1][1], 0);    // -0.999
   EXPECT_EQ(device.vertices[2][0], 112);  // 112.5: perspective halves it
 }
 

@@ -52,7 +52,9 @@ void RenderFixture::FirstFrame(int width, int height) {
   Frame();
 }
 
-void RenderFixture::Frame() { render::DrawIt(window_); }
+void RenderFixture::Frame() {
+  render::DrawIt(window_);
+}
 
 void RenderFixture::ToStartPosition() {
   render::Turn4 = false;

@@ -1,0 +1,150 @@
+// Cost of one frame of the saver on the headless back end: the motion,
+// projection and classification, the painting into the memory DC, and the
+// block transfer to the window, each as the median over many frames; and
+// the heap allocations of a whole frame.
+//
+//   bench_render [frames]     (default 3000 frames per configuration)
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "platform/Win32.h"
+#include "platform/headless/Headless.h"
+#include "render/render.h"
+
+// Every allocation of the process is counted, so that a frame's count is
+// the difference across it.
+static std::atomic<long> gAllocations{0};
+
+void* operator new(std::size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Config {
+  const char* name;
+  bool cube, opaque;
+  int width, height;
+};
+
+double Microseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::micro>(d).count();
+}
+
+struct Spread {
+  double median, p90;
+};
+
+Spread Of(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return {v[v.size() / 2], v[v.size() * 9 / 10]};
+}
+
+HWND Window(int width, int height) {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "BenchClass";
+    RegisterClassA(&wc);
+    registered = true;
+  }
+  return CreateWindowExA(0, "BenchClass", "Bench", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
+                         nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+void Run(const Config& c, int frames) {
+  render::Terminate();
+  platform::headless::Use();
+  render::Cube = c.cube;
+  render::Opaque = c.opaque;
+  render::Rotate3D = true;
+  render::dTheta4 = 0.5;
+  render::Turn4 = true;
+  const HWND window = Window(c.width, c.height);
+  render::DrawIt(window);
+  std::srand(1);
+  for (int i = 0; i < 200; ++i) render::DrawIt(window);
+
+  std::vector<double> classify, paint, blit;
+  classify.reserve(frames);
+  paint.reserve(frames);
+  blit.reserve(frames);
+  const int width = render::ClientRect.right - render::ClientRect.left;
+  const int height = render::ClientRect.bottom - render::ClientRect.top;
+  for (int i = 0; i < frames; ++i) {
+    const Clock::time_point t0 = Clock::now();
+    render::AdvanceMotion();
+    render::ProjectAndClassify(render::Polytope);
+    const Clock::time_point t1 = Clock::now();
+    render::PaintMemory();
+    const Clock::time_point t2 = Clock::now();
+    const HDC dc = GetDC(window);
+    BitBlt(dc, 0, 0, width, height, render::MemDC, 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+    const Clock::time_point t3 = Clock::now();
+    classify.push_back(Microseconds(t1 - t0));
+    paint.push_back(Microseconds(t2 - t1));
+    blit.push_back(Microseconds(t3 - t2));
+  }
+
+  // Allocations of whole frames through the saver's entry point.
+  const long before = gAllocations.load();
+  const int counted = 1000;
+  for (int i = 0; i < counted; ++i) render::DrawIt(window);
+  const double perFrame = static_cast<double>(gAllocations.load() - before) / counted;
+
+  std::vector<double> both(frames);
+  for (int i = 0; i < frames; ++i) both[i] = classify[i] + paint[i];
+  const Spread a = Of(classify), b = Of(paint), ab = Of(both), d = Of(blit);
+  std::printf("%-26s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %11.1f\n", c.name, a.median, b.median,
+              ab.median, ab.p90, d.median, d.p90, perFrame);
+  render::Terminate();
+  DestroyWindow(window);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 3000;
+  const Config configs[] = {
+      {"tesseract wire 1920x1080", true, false, 1920, 1080},
+      {"tesseract opaque 1920x1080", true, true, 1920, 1080},
+      {"simplex wire 1920x1080", false, false, 1920, 1080},
+      {"simplex opaque 1920x1080", false, true, 1920, 1080},
+      {"tesseract wire 152x112", true, false, 152, 112},
+      {"tesseract opaque 152x112", true, true, 152, 112},
+      {"simplex wire 152x112", false, false, 152, 112},
+      {"simplex opaque 152x112", false, true, 152, 112},
+  };
+  std::printf("%d frames per row; times in microseconds, medians unless marked p90\n", frames);
+  std::printf("%-26s %9s %9s %9s %9s %9s %9s %11s\n", "", "classify", "paint", "cls+paint", "p90",
+              "BitBlt", "p90", "allocs/frm");
+  for (const Config& c : configs) Run(c, frames);
+  return 0;
+}

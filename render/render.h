@@ -1,0 +1,10 @@
+#pragma once
+// The renderer: scene state, motion, projection, classification and
+// painting of the turning polytope.
+#include "render/Classify.h"
+#include "render/Draw.h"
+#include "render/Motion.h"
+#include "render/Options.h"
+#include "render/Paint.h"
+#include "render/Render.h"
+#include "render/Scene.h"
