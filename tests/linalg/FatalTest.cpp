@@ -158,6 +158,7 @@ TEST(Fatal, EveryArgumentErrorPrintsItsMessageAndExitsWithZero) {
     EXPECT_FALSE(r.returned);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, std::string("FATAL - ") + c.message + "\n");
+    EXPECT_EQ(r.err, "");
   }
 }
 

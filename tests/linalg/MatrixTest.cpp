@@ -2,6 +2,7 @@
 // comparison, arithmetic and printing.
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,11 @@ TEST(MatrixStorage, CopiesAreDeep) {
   Column v = u;
   v[1] = 7;
   EXPECT_EQ(u[1], 2);
+
+  // A moved-from matrix is left empty, so both destructors run safely.
+  Matrix moved(std::move(b));
+  ExpectEmpty(b);
+  EXPECT_EQ(moved[0][0], 9);
 }
 
 TEST(MatrixStorage, AssigningAnEmptyMatrixReleasesStorage) {
