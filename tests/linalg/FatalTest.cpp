@@ -150,7 +150,7 @@ const FatalCase kCases[] = {
      "Matrix to be inverted must be square"},
 };
 
-TEST(Fatal, EveryArgumentErrorPrintsItsMessageAndExitsWithZero) {
+TEST(FatalExit, EveryArgumentErrorPrintsItsMessageAndExitsWithZero) {
   for (const FatalCase& c : kCases) {
     SCOPED_TRACE(c.name);
     const tesra_test::ChildResult r = tesra_test::RunInChild(c.run);
@@ -164,7 +164,7 @@ TEST(Fatal, EveryArgumentErrorPrintsItsMessageAndExitsWithZero) {
 
 // Output written before the error must not be lost in a buffer when the
 // process ends.
-TEST(Fatal, FlushesEarlierOutput) {
+TEST(FatalExit, FlushesEarlierOutput) {
   const tesra_test::ChildResult r = tesra_test::RunInChild([] {
     std::printf("partial line ");
     linalg::Fatal("stop");

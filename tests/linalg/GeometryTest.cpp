@@ -67,7 +67,7 @@ std::vector<Column> Complement(const Plane& p) {
   return out;
 }
 
-TEST(Lengths, AbsAndInnerProduct) {
+TEST(VectorLengths, AbsAndInnerProduct) {
   EXPECT_EQ(linalg::abs2(Col({3, 4})), 25);
   EXPECT_EQ(linalg::abs(Col({3, 4})), 5);
   EXPECT_EQ(linalg::abs(Column()), 0);
@@ -75,12 +75,12 @@ TEST(Lengths, AbsAndInnerProduct) {
   EXPECT_EQ(linalg::InnerProd(Col({1, 2, 3}), Col({4, 5, 6, 100})), 32);
 }
 
-TEST(Rotate, QuarterTurnInThePlaneCarriesUOntoV) {
+TEST(PlaneRotate, QuarterTurnInThePlaneCarriesUOntoV) {
   const Matrix r = linalg::Rotate(kPi / 2, Col({1, 0}), Col({0, 1}));
   EXPECT_TRUE(Near(r, Mat(2, 2, {0, -1, 1, 0}), 1e-15));
 }
 
-TEST(Rotate, DependsOnlyOnThePlaneAndItsOrientation) {
+TEST(PlaneRotate, DependsOnlyOnThePlaneAndItsOrientation) {
   const double theta = 0.7;
   const Matrix skew = linalg::Rotate(theta, Col({2, 0, 0, 0}), Col({1, 1, 0, 0}));
   const Matrix axes = linalg::Rotate(theta, Col({1, 0, 0, 0}), Col({0, 1, 0, 0}));
@@ -89,7 +89,7 @@ TEST(Rotate, DependsOnlyOnThePlaneAndItsOrientation) {
   EXPECT_TRUE(Near(skew * Col({0, 0, 0, 1}), Col({0, 0, 0, 1}), kTol));
 }
 
-TEST(Rotate, ZeroIsTheIdentityAndPiNegatesThePlane) {
+TEST(PlaneRotate, ZeroIsTheIdentityAndPiNegatesThePlane) {
   for (const Plane& p : Planes()) {
     SCOPED_TRACE(p.name);
     EXPECT_TRUE(linalg::Rotate(0, p.u, p.v) == Identity(p.u.rows));
@@ -100,7 +100,7 @@ TEST(Rotate, ZeroIsTheIdentityAndPiNegatesThePlane) {
   }
 }
 
-TEST(Rotate, IsAProperRotationByTheAngleInThePlane) {
+TEST(PlaneRotate, IsAProperRotationByTheAngleInThePlane) {
   for (const Plane& p : Planes()) {
     for (double theta : {0.3, -1.2, 2.0, 4.0}) {
       SCOPED_TRACE(testing::Message() << p.name << ", angle " << theta);
@@ -119,7 +119,7 @@ TEST(Rotate, IsAProperRotationByTheAngleInThePlane) {
   }
 }
 
-TEST(Project, IsTheSymmetricIdempotentProjectorOntoThePlane) {
+TEST(PlaneProjector, IsTheSymmetricIdempotentProjectorOntoThePlane) {
   for (const Plane& p : Planes()) {
     SCOPED_TRACE(p.name);
     const Matrix P = linalg::Project(p.u, p.v);
@@ -136,7 +136,7 @@ TEST(Project, IsTheSymmetricIdempotentProjectorOntoThePlane) {
   }
 }
 
-TEST(Q, IsTheAntisymmetricGeneratorOfTheTurnFromUTowardV) {
+TEST(PlaneGenerator, IsTheAntisymmetricGeneratorOfTheTurnFromUTowardV) {
   for (const Plane& p : Planes()) {
     SCOPED_TRACE(p.name);
     const Matrix q = linalg::Q(p.u, p.v);

@@ -21,7 +21,7 @@ std::vector<int> FactorPerm(Matrix& a, bool* ok) {
   return perm;
 }
 
-TEST(Factor, TwoByTwoPivotsOnTheRowWithTheLargerScaledValue) {
+TEST(LuFactor, TwoByTwoPivotsOnTheRowWithTheLargerScaledValue) {
   // Scaled first-column values 1/2 and 3/4: stored row 1 is the pivot.
   Matrix a = Mat(2, 2, {1, 2, 3, 4});
   bool ok = false;
@@ -36,7 +36,7 @@ TEST(Factor, TwoByTwoPivotsOnTheRowWithTheLargerScaledValue) {
   EXPECT_DOUBLE_EQ(linalg::det(Mat(2, 2, {1, 2, 3, 4})), -2.0);
 }
 
-TEST(Factor, PivotRuleIsScaledNotAbsolute) {
+TEST(LuFactor, PivotRuleIsScaledNotAbsolute) {
   // |2| > |1|, but 2/1000 loses to 1/1.
   Matrix a = Mat(2, 2, {2, 1000, 1, 1});
   bool ok = false;
@@ -44,7 +44,7 @@ TEST(Factor, PivotRuleIsScaledNotAbsolute) {
   EXPECT_TRUE(ok);
 }
 
-TEST(Factor, ScaleComesFromTheRemainingPartOfTheReducedRow) {
+TEST(LuFactor, ScaleComesFromTheRemainingPartOfTheReducedRow) {
   // After column 0, stored row 1 is reduced to (100 | 3, 4), the 100 being
   // its stored multiplier. Its scale 3/4 beats row 2's 1/1.5. Taking the
   // scale from the unreduced row (2/4) or from the whole stored row
@@ -58,7 +58,7 @@ TEST(Factor, ScaleComesFromTheRemainingPartOfTheReducedRow) {
   EXPECT_NEAR(linalg::det(Mat(3, 3, {0.01, -0.01, 0, 1, 2, 4, 0, 1, 1.5})), 0.005, 1e-15);
 }
 
-TEST(Factor, TiesKeepTheEarlierRow) {
+TEST(LuFactor, TiesKeepTheEarlierRow) {
   // Both scaled values are 1/2.
   Matrix a = Mat(2, 2, {1, 2, -2, 4});
   bool ok = false;
@@ -67,7 +67,7 @@ TEST(Factor, TiesKeepTheEarlierRow) {
   EXPECT_DOUBLE_EQ(linalg::det(Mat(2, 2, {1, 2, -2, 4})), 8.0);
 }
 
-TEST(Factor, FactorsReproduceTheMatrixRowByRow) {
+TEST(LuFactor, FactorsReproduceTheMatrixRowByRow) {
   const Matrix original = Mat(4, 4, {2, -1, 0, 3, 1, 4, -2, 0, 0, 5, 1, -1, 7, 0, 2, 2});
   Matrix a = original;
   bool ok = false;
@@ -86,7 +86,7 @@ TEST(Factor, FactorsReproduceTheMatrixRowByRow) {
   }
 }
 
-TEST(Singular, TiedScalesThenAZeroColumnFailEveryCaller) {
+TEST(SingularMatrix, TiedScalesThenAZeroColumnFailEveryCaller) {
   // Rows (1, 2) and (2, 4) tie at 1/2, stored row 0 stays the pivot and the
   // second column has only a zero left.
   const Matrix singular = Mat(2, 2, {1, 2, 2, 4});
@@ -106,13 +106,13 @@ TEST(Singular, TiedScalesThenAZeroColumnFailEveryCaller) {
   EXPECT_EQ(r.out, "Failed to invert matrix\nrows=0 cols=0 null=1\n");
 }
 
-TEST(Singular, AllZeroAndNotANumberMatricesAreSingularWithoutCrashing) {
+TEST(SingularMatrix, AllZeroAndNotANumberMatricesAreSingularWithoutCrashing) {
   EXPECT_EQ(linalg::det(Mat(3, 3, {0, 0, 0, 0, 0, 0, 0, 0, 0})), 0.0);
   const double nan = std::nan("");
   EXPECT_EQ(linalg::det(Mat(2, 2, {nan, nan, nan, nan})), 0.0);
 }
 
-TEST(Sign, ParityOfThePermutation) {
+TEST(PermutationSign, ParityOfThePermutation) {
   const struct {
     std::vector<int> perm;
     double sign;
@@ -125,7 +125,7 @@ TEST(Sign, ParityOfThePermutation) {
   }
 }
 
-TEST(Solve, RightHandSideIsIndexedByStoredRow) {
+TEST(LuSolve, RightHandSideIsIndexedByStoredRow) {
   Matrix a = Mat(2, 2, {1, 2, 3, 4});
   bool ok = false;
   const std::vector<int> perm = FactorPerm(a, &ok);
@@ -137,7 +137,7 @@ TEST(Solve, RightHandSideIsIndexedByStoredRow) {
   EXPECT_NEAR(x[1], 2, 1e-15);
 }
 
-TEST(Det, EmptyMatrixIsOneAndTheArgumentIsUnchanged) {
+TEST(Determinant, EmptyMatrixIsOneAndTheArgumentIsUnchanged) {
   EXPECT_EQ(linalg::det(Matrix()), 1.0);
   // Expanded along the first row: 2 (6 - 2) - 0 + 1 (1 - 3) = 6.
   const Matrix a = Mat(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2});
@@ -146,7 +146,7 @@ TEST(Det, EmptyMatrixIsOneAndTheArgumentIsUnchanged) {
   EXPECT_TRUE(a == copy);
 }
 
-TEST(Inv, InverseTimesMatrixIsTheIdentity) {
+TEST(Inverse, InverseTimesMatrixIsTheIdentity) {
   EXPECT_TRUE(linalg::Inv(Mat(1, 1, {4})) == Mat(1, 1, {0.25}));
   const Matrix a = Mat(3, 3, {4, -2, 1, 3, 6, -4, 2, 1, 8});
   const Matrix copy = a;
