@@ -4,8 +4,9 @@
 // number then fails at run time without a warning.
 
 #define IDS_DISPLAY_NAME 1  // string 1: the name the display control panel lists
-#define IDI_TESRA 1         // icon group 1
-#define IDD_CONFIG 104      // the configuration dialog
+#define TESRA_DISPLAY_NAME "Tesra"
+#define IDI_TESRA 1     // icon group 1
+#define IDD_CONFIG 104  // the configuration dialog
 
 // Controls of the configuration dialog.
 #define IDC_OPAQUE 101

@@ -1,0 +1,132 @@
+#include <functional>
+#include <string>
+
+#include "host/resources/resource.h"
+#include "platform/headless/Headless.h"
+#include "tests/host/HostFixture.h"
+
+namespace host_test {
+namespace {
+
+namespace hl = platform::headless;
+
+using ConfigDialogTest = HostTest;
+
+const char* const kOwn = "Software\\Zorvane\\Tesra";
+
+struct BoxStates {
+  UINT opaque = 9, rotate = 9, cube = 9, simplex = 9;
+};
+
+// Runs "/c", reads the boxes as the dialog opens, then performs `then`.
+BoxStates RunDialog(const std::function<void(HWND)>& then) {
+  BoxStates states;
+  hl::SetTimeLimit(5000);
+  hl::At(100, [&] {
+    HWND dialog = GetActiveWindow();
+    states.opaque = IsDlgButtonChecked(dialog, IDC_OPAQUE);
+    states.rotate = IsDlgButtonChecked(dialog, IDC_ROTATE3D);
+    states.cube = IsDlgButtonChecked(dialog, IDC_CUBE);
+    states.simplex = IsDlgButtonChecked(dialog, IDC_SIMPLEX);
+    then(dialog);
+  });
+  EXPECT_EQ(HostTest::RunWinMain("tesra.scr /c"), 0);
+  EXPECT_FALSE(hl::Report().stopped) << "the dialog did not end";
+  return states;
+}
+
+DWORD Stored(const char* name) {
+  DWORD value = 99;
+  EXPECT_TRUE(HostTest::GetDword(kOwn, name, &value)) << name;
+  return value;
+}
+
+TEST_F(ConfigDialogTest, ShowsTheDescribedControls) {
+  std::string caption, shape, rotate, blurb;
+  bool allThere = true;
+  RunDialog([&](HWND dialog) {
+    char text[128];
+    GetWindowTextA(dialog, text, sizeof text);
+    caption = text;
+    GetWindowTextA(GetDlgItem(dialog, IDC_SHAPE), text, sizeof text);
+    shape = text;
+    GetWindowTextA(GetDlgItem(dialog, IDC_ROTATE3D), text, sizeof text);
+    rotate = text;
+    for (int id : {IDC_OPAQUE, IDC_CUBE, IDC_SIMPLEX, IDOK, IDCANCEL})
+      allThere = allThere && GetDlgItem(dialog, id) != NULL;
+    hl::DialogClick(200, IDCANCEL);
+  });
+  EXPECT_EQ(caption, "Tesra Screen Saver Configuration Dialog");
+  EXPECT_EQ(shape, "Shape");
+  EXPECT_EQ(rotate, "3-D rotation of projected image");
+  EXPECT_TRUE(allThere);
+}
+
+TEST_F(ConfigDialogTest, OpensWithTheStoredOptions) {
+  BoxStates defaults = RunDialog([](HWND) { hl::DialogClick(200, IDCANCEL); });
+  EXPECT_EQ(defaults.opaque, static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(defaults.rotate, static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(defaults.cube, static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(defaults.simplex, static_cast<UINT>(BST_UNCHECKED));
+
+  Restart();
+  SetDword(kOwn, "Opaque", 0);
+  SetDword(kOwn, "Cube", 0);
+  SetDword(kOwn, "Rotate3D", 0);
+  BoxStates zero = RunDialog([](HWND) { hl::DialogClick(200, IDCANCEL); });
+  EXPECT_EQ(zero.opaque, static_cast<UINT>(BST_UNCHECKED));
+  EXPECT_EQ(zero.rotate, static_cast<UINT>(BST_UNCHECKED));
+  EXPECT_EQ(zero.cube, static_cast<UINT>(BST_UNCHECKED));
+  EXPECT_EQ(zero.simplex, static_cast<UINT>(BST_CHECKED));
+}
+
+TEST_F(ConfigDialogTest, OkWritesAllThreeCreatingTheKey) {
+  ASSERT_FALSE(KeyExists(kOwn));
+  RunDialog([](HWND) { hl::DialogClick(200, IDOK); });
+  EXPECT_EQ(Stored("Opaque"), 1u);
+  EXPECT_EQ(Stored("Cube"), 1u);
+  EXPECT_EQ(Stored("Rotate3D"), 1u);
+
+  // Changed boxes are written as they stand.
+  Restart();
+  RunDialog([](HWND) {
+    hl::DialogClick(200, IDC_OPAQUE);
+    hl::DialogClick(300, IDC_SIMPLEX);
+    hl::DialogClick(400, IDOK);
+  });
+  EXPECT_EQ(Stored("Opaque"), 0u);
+  EXPECT_EQ(Stored("Cube"), 0u);
+  EXPECT_EQ(Stored("Rotate3D"), 1u);
+}
+
+TEST_F(ConfigDialogTest, CancelWritesNothing) {
+  const std::function<void(HWND)> cancels[] = {
+      [](HWND) { hl::DialogClick(200, IDCANCEL); },
+      [](HWND) { hl::DialogCloseBox(200); },
+      [](HWND) { hl::KeyDown(200, VK_ESCAPE); },
+  };
+  for (const auto& cancel : cancels) {
+    Restart();
+    RunDialog([&](HWND dialog) {
+      hl::DialogClick(150, IDC_OPAQUE);
+      cancel(dialog);
+    });
+    EXPECT_FALSE(KeyExists(kOwn));
+  }
+}
+
+TEST_F(ConfigDialogTest, StoredTwoIsWrittenBackAsOneOrZero) {
+  SetDword(kOwn, "Opaque", 2);
+  SetDword(kOwn, "Rotate3D", 2);
+  UINT shown = 9;
+  RunDialog([&](HWND dialog) {
+    shown = IsDlgButtonChecked(dialog, IDC_OPAQUE);
+    hl::DialogClick(200, IDC_ROTATE3D);
+    hl::DialogClick(300, IDOK);
+  });
+  EXPECT_EQ(Stored("Opaque"), shown == BST_CHECKED ? 1u : 0u);
+  EXPECT_LE(Stored("Rotate3D"), 1u);
+}
+
+}  // namespace
+}  // namespace host_test

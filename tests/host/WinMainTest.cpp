@@ -1,0 +1,71 @@
+#include <random>
+#include <string>
+
+#include "host/host.h"
+#include "platform/headless/Headless.h"
+#include "polytope/Failure.h"
+#include "tests/host/HostFixture.h"
+
+namespace host_test {
+namespace {
+
+namespace hl = platform::headless;
+
+using WinMainTest = HostTest;
+
+TEST_F(WinMainTest, UnknownSwitchShowsNothing) {
+  for (const char* line : {"tesra.scr /x", "tesra.scr /", "tesra.scr -"}) {
+    Restart();
+    EXPECT_EQ(RunWinMain(line), 0) << line;
+    EXPECT_EQ(ScrMode, smNone) << line;
+    EXPECT_EQ(FindWindowA("ScrClass", NULL), nullptr) << line;
+    EXPECT_TRUE(hl::MessageBoxes().empty()) << line;
+    EXPECT_TRUE(hl::SystemParametersCalls().empty()) << line;
+    EXPECT_EQ(ss, nullptr) << line;  // deleted before returning
+  }
+}
+
+TEST_F(WinMainTest, InstallsTheFailureBoxOfThePolytopeBuilders) {
+  EXPECT_EQ(RunWinMain("tesra.scr /x"), 0);
+  polytope::FailureReporter reporter = polytope::SetFailureReporter(nullptr);
+  ASSERT_NE(reporter, nullptr);
+  reporter("Check failed");
+  polytope::SetFailureReporter(reporter);
+  ASSERT_EQ(hl::MessageBoxes().size(), 1u);
+  EXPECT_EQ(hl::MessageBoxes()[0].owner, nullptr);
+  EXPECT_EQ(hl::MessageBoxes()[0].text, "Check failed");
+  EXPECT_EQ(hl::MessageBoxes()[0].caption, "Error");
+  EXPECT_EQ(hl::MessageBoxes()[0].type, static_cast<UINT>(MB_TASKMODAL));
+}
+
+// Whole runs of the program on random and adversarial command lines. The
+// script ends every run: a key that closes the saver, the close box of the
+// dialog, or the virtual time limit; starting the preview tool fails.
+TEST_F(WinMainTest, EveryCommandLineEndsWithExitCodeZero) {
+  std::mt19937 random(4242);
+  const std::string pieces[] = {"/s",      "-s", "s",       "/p",      "/l",
+                                "/c",      "/a", "/x",      "/",       ":",
+                                " ",       "\"", "scrprev", "ScrPrev", "99999999999999999999",
+                                "-1",      "0",  "1",       "65537",   "\xff",
+                                "\x01\x02"};
+  for (int run = 0; run < 2000; ++run) {
+    Restart();
+    std::string line = run % 2 ? "\"C:\\Program Files\\tesra.scr\"" : "tesra.scr";
+    const int count = static_cast<int>(random() % 6);
+    for (int i = 0; i < count; ++i) {
+      if (random() % 4 == 0)
+        line += static_cast<char>(1 + random() % 255);
+      else
+        line += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+    }
+    if (run % 200 == 0) line.append(50000, ':');
+    hl::SetTimeLimit(1000);
+    hl::KeyDown(200, 'X');
+    hl::DialogCloseBox(300);
+    ASSERT_EQ(RunWinMain(line.c_str()), 0) << line;
+    ASSERT_EQ(ss, nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace host_test
