@@ -58,6 +58,15 @@ double Asymptotic(double x) {
   return std::log(x) - 0.5 / x - series;
 }
 
+// sin(pi x) with the argument reduced exactly to |f| <= 1/2 first: the
+// product of x with the double-valued PI would otherwise be off by x * 1.2e-16,
+// which near a pole of GammaF at -142 is a 2 % error in the sine.
+long double SinPi(double x) {
+  const double n = std::nearbyint(x);
+  const long double s = std::sin(PI * (x - n));  // x - n is exact
+  return std::fmod(n, 2.0) == 0.0 ? s : -s;
+}
+
 double BernoulliEven(long long m) {
   if (m < 0) return NaN;
   if (m <= 7) return kBernoulli[m];
@@ -124,7 +133,7 @@ double GammaF(double x) {
   if (x > 0.0) return std::exp(lnGammaF(x));
   if (!(x < 0.0)) return NaN;
   if (x == std::floor(x)) return NaN;  // a pole
-  return static_cast<double>(std::exp(LOGPI - lnGammaF(1.0 - x)) / std::sin(PI * x));
+  return static_cast<double>(std::exp(LOGPI - lnGammaF(1.0 - x)) / SinPi(x));
 }
 
 double lnBetaF(double a, double b) {
