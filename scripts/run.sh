@@ -7,8 +7,8 @@ cd "$(dirname "$0")/.."
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$(nproc 2>/dev/null || echo 2)"
 
-if [ -x build/native/tools/tesra-demo ]; then
-  exec build/native/tools/tesra-demo "$@"
+if [ -x build/native/tools/tesra-demo/tesra-demo ]; then
+  exec build/native/tools/tesra-demo/tesra-demo "$@"
 fi
 echo "run: nothing to run yet" >&2
 exit 1
