@@ -15,6 +15,7 @@ class HostTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+ public:
   // A fresh headless back end (clock, script, windows) and the host's
   // globals as loaded; the registry stays. SetUp starts with it.
   static void Restart();

@@ -50,7 +50,9 @@ TEST_F(PasswordTest, VerifyPasswordPaths) {
     EXPECT_EQ(VerifyPassword(window), c.expected) << c.what;
     EXPECT_EQ(hl::LibraryLoads("PASSWORD.CPL"), c.loads) << c.what;
     EXPECT_EQ(hl::LibraryHandles("PASSWORD.CPL"), 0) << c.what;
-    if (c.function && c.loads) EXPECT_EQ(verifiedFor, window) << c.what;
+    if (c.function && c.loads) {
+      EXPECT_EQ(verifiedFor, window) << c.what;
+    }
   }
 }
 

@@ -65,7 +65,9 @@ TEST_F(SaverWindowTest, CloseTriggers) {
     Restart();
     t.script();
     EXPECT_EQ(RunSaverUntil(3000), t.closes) << t.what;
-    if (t.closes) EXPECT_EQ(hl::Report().at, 0u) << t.what;
+    if (t.closes) {
+      EXPECT_EQ(hl::Report().at, 0u) << t.what;
+    }
   }
 }
 

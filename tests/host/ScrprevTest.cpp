@@ -60,11 +60,17 @@ TEST_F(ScrprevTest, StartsTheToolWhenItIsNotRunning) {
     });
     HWND found = CheckForScrprev();
     EXPECT_EQ(found != NULL, c.found) << c.what;
-    if (c.found) EXPECT_EQ(found, child) << c.what;
+    if (c.found) {
+      EXPECT_EQ(found, child) << c.what;
+    }
     EXPECT_EQ(hl::StartedProcesses(), std::vector<std::string>{"Scrprev"}) << c.what;
     // The wait for the tool is limited to two seconds.
-    if (c.outcome == hl::ProcessOutcome::Timeout) EXPECT_EQ(hl::Now(), 2000u);
-    if (c.trace) EXPECT_NE(Trace().find(c.trace), std::string::npos) << c.what;
+    if (c.outcome == hl::ProcessOutcome::Timeout) {
+      EXPECT_EQ(hl::Now(), 2000u);
+    }
+    if (c.trace) {
+      EXPECT_NE(Trace().find(c.trace), std::string::npos) << c.what;
+    }
   }
 }
 
