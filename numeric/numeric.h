@@ -5,6 +5,8 @@
 // those of <cmath>.
 #include "numeric/Random.h"
 #include "numeric/Variates.h"
+#include "numeric/Elliptic.h"
+#include "numeric/Geometry.h"
 #include "numeric/Constants.h"
 #include "numeric/Gamma.h"
 #include "numeric/NormalIntegral.h"
