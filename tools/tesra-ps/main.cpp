@@ -1,0 +1,133 @@
+// tesra-ps: writes a PostScript page with a wire-frame figure seen in
+// perspective through a viewing context, so that the context's camera,
+// clipping and line output can be looked at.
+//
+//   tesra-ps [--figure cube|octahedron] [--turn DEGREES] OUTPUT.ps
+//
+// The figure stands on a grid that reaches past the window and behind the
+// eye, so the page also shows lines cut at the window's edges and at the near
+// plane.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "view3d/view3d.h"
+
+namespace {
+
+using view3d::Context;
+using view3d::Point3;
+using view3d::Vector3;
+
+struct Edge {
+  Point3 a, b;
+  double red, green, blue;
+};
+
+// The cube (±1)³, its edges coloured by the axis they run along.
+std::vector<Edge> Cube() {
+  const double colour[3][3] = {{0.85, 0.1, 0.1}, {0.1, 0.6, 0.1}, {0.1, 0.2, 0.9}};
+  std::vector<Edge> edges;
+  for (int axis = 0; axis < 3; ++axis)
+    for (int k = 0; k < 4; ++k) {
+      double p[3], q[3];
+      const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+      p[axis] = -1;
+      q[axis] = 1;
+      p[u] = q[u] = (k & 1) ? 1 : -1;
+      p[v] = q[v] = (k & 2) ? 1 : -1;
+      edges.push_back({Point3(p[0], p[1], p[2]), Point3(q[0], q[1], q[2]), colour[axis][0],
+                       colour[axis][1], colour[axis][2]});
+    }
+  return edges;
+}
+
+// The octahedron with vertices ±1.25·eᵢ, lifted to stand on the floor;
+// upper edges warm, lower edges cool, the equator dark.
+std::vector<Edge> Octahedron() {
+  const double r = 1.25, y = r - 1;
+  const Point3 top(0, y + r, 0), bottom(0, y - r, 0);
+  const Point3 ring[4] = {{r, y, 0}, {0, y, r}, {-r, y, 0}, {0, y, -r}};
+  std::vector<Edge> edges;
+  for (int k = 0; k < 4; ++k) {
+    edges.push_back({top, ring[k], 0.9, 0.4, 0.1});
+    edges.push_back({bottom, ring[k], 0.1, 0.4, 0.9});
+    edges.push_back({ring[k], ring[(k + 1) % 4], 0.2, 0.2, 0.2});
+  }
+  return edges;
+}
+
+int Usage(const char* why) {
+  if (why) std::fprintf(stderr, "tesra-ps: %s\n", why);
+  std::fprintf(stderr,
+               "usage: tesra-ps [--figure cube|octahedron] [--turn DEGREES] OUTPUT.ps\n"
+               "Writes a PostScript drawing of a wire-frame figure in perspective.\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string figure = "cube";
+  double turn = 0;
+  const char* output = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      Usage(nullptr);
+      return 0;
+    } else if (arg == "--figure" && i + 1 < argc) {
+      figure = argv[++i];
+      if (figure != "cube" && figure != "octahedron") return Usage("unknown figure");
+    } else if (arg == "--turn" && i + 1 < argc) {
+      char* end = nullptr;
+      turn = std::strtod(argv[++i], &end);
+      if (end == argv[i] || *end != '\0' || !std::isfinite(turn)) return Usage("bad angle");
+    } else if (!arg.empty() && arg[0] == '-') {
+      return Usage("unknown option");
+    } else if (output) {
+      return Usage("more than one output file");
+    } else {
+      output = argv[i];
+    }
+  }
+  if (!output) return Usage("no output file");
+
+  Context c;
+  c.from = Point3(3, 2.5, 4.5);
+  c.at = Point3(0, -0.75, 0);  // a little below the centre, to show more floor
+  c.Set();
+  c.distance = 2;
+  c.nearDist = 0.5;
+  c.SetWindow(-1, -1, 1, 1);
+  c.SetViewport(56, 146, 556, 646);  // a 500-point square in the middle of the page
+  c.Rotate(Vector3(0, 1, 0), turn * std::acos(-1.0) / 180);
+
+  if (!c.Open(output)) {
+    std::fprintf(stderr, "tesra-ps: cannot create %s\n", output);
+    return 1;
+  }
+
+  // The floor: a grid on y = −1, under the figure, wider than the view and reaching behind
+  // the eye. It turns with the figure, as the world transform applies to both.
+  c.SetRgb(0.7, 0.7, 0.7);
+  for (int k = -8; k <= 8; ++k) {
+    c.MoveTo(Point3(k, -1, -8));
+    c.LineTo(Point3(k, -1, 8));
+    c.MoveTo(Point3(-8, -1, k));
+    c.LineTo(Point3(8, -1, k));
+  }
+  c.Stroke();
+
+  for (const Edge& e : figure == "cube" ? Cube() : Octahedron()) {
+    c.SetRgb(e.red, e.green, e.blue);
+    c.MoveTo(e.a);
+    c.LineTo(e.b);
+    c.Stroke();  // one stroke per edge, so that each keeps its own colour
+  }
+  c.Close();
+  return 0;
+}
