@@ -41,7 +41,10 @@ Column Normal(const PComplex& p, const Face* f) {
   if (!f || !p.vertices) return s;
   const Vertex& b = p.vertices[f->base];
   for (int i = 0; i < f->count; ++i) {
-    const Face& edge = *f->facets[i].face;
+    // A facet that is not an edge with two end points adds nothing.
+    const Face* e = f->facets[i].face;
+    if (!e || e->count < 2 || !e->facets[0].face || !e->facets[1].face) continue;
+    const Face& edge = *e;
     const Vertex& p0 = p.vertices[edge.facets[0].face->base];
     const Vertex& p1 = p.vertices[edge.facets[1].face->base];
     s += ((p1 - b) ^ (p0 - b)) * f->facets[i].sign;
@@ -55,11 +58,13 @@ namespace {
 // determinants of the simplices the chains span from the base vertex.
 class ChainWalk {
  public:
-  explicit ChainWalk(const PComplex& p) : p_(p), n_(p.dim), m_(p.dim, p.dim) {}
+  explicit ChainWalk(const PComplex& p)
+      : p_(p), n_(p.dim), vertexCount_(p.VertexCount()), m_(p.dim, p.dim) {}
 
   double Sum(const Face& top) {
     b_ = top.base;
     sum_ = 0;
+    if (b_ < 0 || b_ >= vertexCount_) return 0;
     Descend(top, n_, 1);
     return sum_;
   }
@@ -70,11 +75,13 @@ class ChainWalk {
     const int j = level - 1;
     const int column = n_ - 1 - j;
     for (int i = 0; i < f.count; ++i) {
+      if (!f.facets[i].face) continue;  // not linked yet: no chain through it
       const Face& g = *f.facets[i].face;
       const int rj = f.facets[i].sign * r;
       // A chain through the base vertex, or through a face that shares its
       // parent's base, spans a degenerate simplex.
       if (g.base == b_ || g.base == f.base) continue;
+      if (g.base < 0 || g.base >= vertexCount_) continue;
       const Vertex& v = p_.vertices[g.base];
       const Vertex& o = p_.vertices[b_];
       for (int row = 0; row < n_; ++row) m_.data[row * n_ + column] = v.data[row] - o.data[row];
@@ -89,6 +96,7 @@ class ChainWalk {
 
   const PComplex& p_;
   int n_;
+  int vertexCount_;
   Matrix m_;
   int b_ = 0;
   double sum_ = 0;
@@ -135,16 +143,19 @@ double Volume3(const PComplex& p, int a) {
   Matrix m(3, 3);
   double sum = 0;
   for (int i = 0; i < cell.count; ++i) {
+    if (!cell.facets[i].face) continue;
     const Face& square = *cell.facets[i].face;
     const int s1 = cell.facets[i].sign;
     if (square.base == cell.base) continue;
     CopyColumn(m, 0, p.vertices[square.base] - b);
     for (int k = 0; k < square.count; ++k) {
+      if (!square.facets[k].face) continue;
       const Face& edge = *square.facets[k].face;
       const int s2 = square.facets[k].sign;
       if (edge.base == square.base || edge.base == cell.base) continue;
       CopyColumn(m, 1, p.vertices[edge.base] - b);
       for (int l = 0; l < edge.count; ++l) {
+        if (!edge.facets[l].face) continue;
         const Face& corner = *edge.facets[l].face;
         const int s3 = edge.facets[l].sign;
         if (corner.base == edge.base || corner.base == cell.base) continue;

@@ -21,7 +21,9 @@ std::vector<std::uint32_t> Enumerate(int n, int k) {
 }
 
 TEST(ComboTest, MaskTable) {
+  Mask[5] = 0;
   InitMask fill;
+  EXPECT_EQ(Mask[5], 0x1Fu);
   EXPECT_EQ(Mask[0], 0u);
   EXPECT_EQ(Mask[1], 1u);
   EXPECT_EQ(Mask[4], 0xFu);
