@@ -46,9 +46,12 @@ class PComplex {
   // Number of vertices: the number of 0-faces, 0 when there are no face lists.
   int VertexCount() const { return faceLists ? faceLists[0].count : 0; }
 
-  // The n-cube (1 <= n <= 30) centred at the origin with vertices
-  // (+-size, ..., +-size), set up and checked. Vertex v has coordinate j at
-  // +size when bit j of v is set. Every failure ends the process.
+  // The n-cube centred at the origin with vertices (+-size, ..., +-size), set
+  // up and checked. Vertex v has coordinate j at +size when bit j of v is
+  // set. n runs from 1 to 30, but from 22 on some face count exceeds an int
+  // and the build is refused; the orientation's volume walk grows like
+  // n! 2^n, so beyond about 10 the build takes very long. Every failure ends
+  // the process.
   void HyperCube(int n, double size);
 
   // The regular n-simplex (4 <= n <= 31) with circumradius size, centred at
