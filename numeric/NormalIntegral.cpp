@@ -24,8 +24,16 @@ constexpr int kMaxTerms = 5000;
 // Rescaling keeps the convergents of the fraction inside the double range.
 constexpr double kRescale = 1e100;
 
+// The density. Far out the rounding of x^2 would cost x^2 eps of relative
+// accuracy (2e-13 at 38), so there the square and the exponential are taken
+// in extended precision.
+constexpr double kExtendedDensity = 4.0;
+
 double Phi(double x) {
-  return static_cast<double>(std::exp(-0.5 * x * x) / ROOT2PI);
+  if (std::fabs(x) <= kExtendedDensity)
+    return static_cast<double>(std::exp(-0.5 * x * x) / ROOT2PI);
+  const long double X = x;
+  return static_cast<double>(std::exp(-0.5L * X * X) / ROOT2PI);
 }
 
 }  // namespace
