@@ -36,8 +36,9 @@ struct Boundary3 {
 // distances, which have opposite signs, so it cannot cancel to a zero
 // denominator and stays within [0, 1]; an end exactly on the boundary is
 // returned as it is.
+namespace detail {
 template <class Point, class Boundary>
-Point IntersectImpl(const Boundary& b, const Point& p, const Point& q) {
+Point Intersect(const Boundary& b, const Point& p, const Point& q) {
   const double hp = b.normal * p - b.offset;
   const double hq = b.normal * q - b.offset;
   const double t = hp / (hp - hq);
@@ -45,12 +46,13 @@ Point IntersectImpl(const Boundary& b, const Point& p, const Point& q) {
   if (!(t < 1)) return q;
   return p + t * (q - p);
 }
+}  // namespace detail
 
 inline Point2 Intersect(const Boundary2& b, const Point2& p, const Point2& q) {
-  return IntersectImpl(b, p, q);
+  return detail::Intersect(b, p, q);
 }
 inline Point3 Intersect(const Boundary3& b, const Point3& p, const Point3& q) {
-  return IntersectImpl(b, p, q);
+  return detail::Intersect(b, p, q);
 }
 
 }  // namespace view3d
