@@ -93,6 +93,10 @@ const SegmentCase kSegments[] = {
     {"inside to the corner", {0, 0, -1}, {-1, 1, -1}, true, {0, 0, -1}, {-1, 1, -1}},
 };
 
+void PrintTo(const SegmentCase& k, std::ostream* os) {
+  *os << k.name;
+}
+
 class SegmentClipTest : public ::testing::TestWithParam<SegmentCase> {};
 
 TEST_P(SegmentClipTest, VisiblePart) {

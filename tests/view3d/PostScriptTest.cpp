@@ -107,6 +107,10 @@ struct Scene {
   std::string text;
 };
 
+void PrintTo(const Scene& s, std::ostream* os) {
+  *os << s.name;
+}
+
 // Viewport (0, 0)–(100, 100) with the default camera: a world point (x, y, 0)
 // lies at eye (x, y, −1) and on the page at (50 + 50x, 50 + 50y).
 void Page100(Context& c) {
