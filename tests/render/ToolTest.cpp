@@ -1,0 +1,74 @@
+// tesra-render end to end: PNG frames and the PostScript wire frame.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/Image.h"
+
+namespace {
+
+const std::string kTool = TESRA_RENDER_TOOL;
+const std::string kDir = TESRA_RENDER_TOOL_OUT;
+
+int RunTool(const std::string& args) {
+  const std::string command = "'" + kTool + "' " + args + " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(Tool, WritesTheChosenFramesAndThePostScriptWireFrame) {
+  std::system(("mkdir -p '" + kDir + "'").c_str());
+  const std::string prefix = kDir + "/wire";
+  ASSERT_EQ(RunTool("--preview --mode wire --frames 1,3 --seed 5 --out '" + prefix + "' --ps '" +
+                    prefix + ".ps'"),
+            0);
+  platform::Image first, third;
+  ASSERT_TRUE(platform::ReadPng(prefix + "-00001.png", &first));
+  ASSERT_TRUE(platform::ReadPng(prefix + "-00003.png", &third));
+  EXPECT_EQ(first.width, 152);
+  EXPECT_EQ(first.height, 112);
+  EXPECT_GT(third.Count(RGB(255, 255, 255)), 0);
+  EXPECT_GT(third.Count(RGB(255, 0, 0)), 0);
+  std::ifstream missing(prefix + "-00002.png");
+  EXPECT_FALSE(missing.good());
+
+  const std::string ps = Read(prefix + ".ps");
+  EXPECT_EQ(ps.rfind("%!PS-Adobe-2.0\n", 0), 0u);
+  EXPECT_NE(ps.find("1 1 1 setrgbcolor"), std::string::npos);  // the visible rim
+  EXPECT_NE(ps.find("1 0 0 setrgbcolor"), std::string::npos);  // the back edges
+  EXPECT_NE(ps.find(" lineto "), std::string::npos);
+  EXPECT_NE(ps.find("showpage\n"), std::string::npos);
+}
+
+TEST(Tool, OpaqueSimplexFrames) {
+  const std::string prefix = kDir + "/opaque";
+  std::system(("mkdir -p '" + kDir + "'").c_str());
+  ASSERT_EQ(RunTool("--size 320x200 --shape simplex --mode opaque --turn3d off --count 2 --out '" +
+                    prefix + "'"),
+            0);
+  platform::Image image;
+  ASSERT_TRUE(platform::ReadPng(prefix + "-00002.png", &image));
+  EXPECT_EQ(image.width, 320);
+  EXPECT_LT(image.Count(RGB(0, 0, 0)), 320 * 200);
+}
+
+TEST(Tool, RejectsBadArguments) {
+  for (const char* args : {"--size 0x10", "--size 10", "--shape sphere", "--frames 0", "--count",
+                           "--speed -1", "--bogus 1"}) {
+    EXPECT_EQ(RunTool(args), 2) << args;
+  }
+}
+
+}  // namespace
