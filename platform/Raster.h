@@ -1,0 +1,46 @@
+#pragma once
+// The software rasteriser of our GDI (internal to platform/). All drawing
+// is clipped to the surface; coordinates may be anywhere in the 32-bit
+// range without cost, since only the part inside the surface is walked.
+//
+// Pixel rules. Pixel (x, y) is the unit square [x, x+1) x [y, y+1); its
+// centre is (x + 0.5, y + 0.5).
+// - Rectangles are half-open: left and top edges are filled, right and
+//   bottom are not; one with right <= left or bottom <= top fills nothing.
+// - A line of width 1 from (x0, y0) to (x1, y1) sets max(|dx|, |dy|)
+//   pixels: the start point is set, the end point is not (so the lines of
+//   a closed figure meet without setting a pixel twice). Along the major
+//   axis it steps one pixel at a time; the minor coordinate of step i is
+//   the ideal line's value rounded to the nearest integer, halves rounded
+//   up (towards +x or +y).
+// - A wide pen (width w >= 2) paints its nib at every pixel of that line
+//   and at the end point too (its round cap covers it). The nib is the set
+//   of pixels whose centres lie within w/2 of the nib centre: the pixel
+//   centre for odd w, the pixel's top-left corner for even w (a width-2
+//   nib is the 2 x 2 square with the line pixel at its bottom right).
+// - A polygon fills the pixels whose centres lie inside it, under the
+//   even-odd (ALTERNATE) or the non-zero (WINDING) rule. A centre exactly
+//   on an edge belongs to the span that begins there, not to one that ends
+//   there, so shapes that share an edge never both set a pixel.
+#include "platform/Surface.h"
+
+namespace platform::detail {
+
+// The pixels a drawing call touched, for the back end to show; empty
+// (right <= left) when nothing was set.
+struct Touched {
+  RECT box{0, 0, 0, 0};
+  void Add(int x, int y);
+  void AddRect(int left, int top, int right, int bottom);
+};
+
+void RasterFillRect(Surface& s, int left, int top, int right, int bottom, uint32_t pixel,
+                    Touched* touched);
+void RasterLine(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t pixel,
+                Touched* touched);
+void RasterPolygon(Surface& s, const POINT* points, int count, bool winding, uint32_t pixel,
+                   Touched* touched);
+void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surface& source,
+                int sourceX, int sourceY, Touched* touched);
+
+}  // namespace platform::detail
