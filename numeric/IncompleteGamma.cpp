@@ -14,11 +14,12 @@ namespace numeric {
 namespace {
 
 // Above this shape the series and the fraction would need O(sqrt(a)) terms
-// (millions, or never ending for a near 1e300) and the prefactor
-// a ln x - x - lnGamma(a) would lose all digits to cancellation, so P and Q
-// come from the uniform asymptotic expansion and the densities from
-// Stirling's series, both exact to double precision there.
-constexpr double kLargeShape = 1e8;
+// (a hundred thousand at 1e8, and never ending near a = 1e300) and the
+// prefactor a ln x - x - lnGamma(a) loses digits to cancellation (20 eps
+// a ln a, 3e-9 at 1e6), so P and Q come from the uniform asymptotic expansion
+// and the densities from Stirling's series, which are exact to double
+// precision there.
+constexpr double kLargeShape = 1e6;
 
 // The series and fraction settle in about 10 sqrt(a) terms for a up to
 // kLargeShape; the cap only guards against a runaway.
@@ -52,22 +53,31 @@ double LargeShapeTerm(double a, double x) {
 }
 
 // Q(a, x) for large a by Temme's uniform expansion
-// Q = erfc(eta sqrt(a/2))/2 + e^(-a eta^2/2)/sqrt(2 pi a) c0(eta), with
-// eta^2/2 = lambda - 1 - ln lambda; the next term is below 1e-18 for a > 1e8.
+// Q = erfc(eta sqrt(a/2))/2 + e^(-a eta^2/2)/sqrt(2 pi a) (c0(eta) + c1(eta)/a),
+// with eta^2/2 = lambda - 1 - ln lambda. The omitted c2/a^2 term is below
+// 1e-16 of the result for a > 1e6. Near eta = 0 the closed forms of c0 and
+// c1 cancel, and their Taylor series take over.
 double LargeShapeQ(double a, double x, bool lower) {
   const double mu = (x - a) / a;
   const double deficit = LogDeficit(mu);
   const double eta = std::copysign(std::sqrt(2.0 * deficit), mu);
-  double c0;
+  double c0, c1;
   if (std::fabs(eta) < 0.01) {
     c0 = -1.0 / 3 +
          eta * (1.0 / 12 +
                 eta * (-2.0 / 135 +
-                       eta * (1.0 / 864 + eta * (1.0 / 2835 - eta * 0.00017875514403292181))));
+                       eta * (1.0 / 864 + eta * (1.0 / 2835 - eta * 1.7875514403292181e-4))));
   } else {
     c0 = 1.0 / mu - 1.0 / eta;
   }
-  const double r = static_cast<double>(std::exp(-a * deficit) / (ROOT2PI * std::sqrt(a)) * c0);
+  if (std::fabs(eta) < 0.05) {
+    c1 = -1.0 / 540 + eta * (-1.0 / 288 + eta * (1.0 / 378 + eta * (-9.9022633744855967e-4 +
+                                                                    eta * 2.0576131687242798e-4)));
+  } else {
+    c1 = 1.0 / (eta * eta * eta) - 1.0 / (mu * mu * mu) - 1.0 / (mu * mu) - 1.0 / (12.0 * mu);
+  }
+  const double r =
+      static_cast<double>(std::exp(-a * deficit) / (ROOT2PI * std::sqrt(a)) * (c0 + c1 / a));
   const double z = eta * std::sqrt(a);
   return lower ? ZTail(-z) - r : ZTail(z) + r;
 }
