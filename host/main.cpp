@@ -2,8 +2,14 @@
 // build carries in its module, then start WinMain as Windows would.
 #include "host/resources/Resources.h"
 #include "platform/Backends.h"
+#include "platform/Win32.h"
 
 int main(int argc, char** argv) {
+  // WinMain lives in the host library and only the layer's RunWinMain calls
+  // it. Naming it here, where the compiler cannot drop the reference, makes
+  // the linker take it from the library, which comes before the layer.
+  int (*volatile entry)(HINSTANCE, HINSTANCE, LPSTR, int) = WinMain;
+  (void)entry;
   RegisterHostResources();
   return platform::RunWinMain(argc, argv);
 }

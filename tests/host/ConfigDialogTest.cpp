@@ -14,6 +14,21 @@ using ConfigDialogTest = HostTest;
 
 const char* const kOwn = "Software\\Zorvane\\Tesra";
 
+// A scripted click runs inside the message loop's wait without queueing a
+// message; a null thread message right after it lets the dialog's loop see
+// that the dialog has ended, as the click's own messages would on Windows.
+void Wake(DWORD at) {
+  hl::At(at, [] { PostMessageA(NULL, WM_NULL, 0, 0); });
+}
+void Click(DWORD at, int id) {
+  hl::DialogClick(at, id);
+  Wake(at);
+}
+void CloseBox(DWORD at) {
+  hl::DialogCloseBox(at);
+  Wake(at);
+}
+
 struct BoxStates {
   UINT opaque = 9, rotate = 9, cube = 9, simplex = 9;
 };
@@ -54,7 +69,7 @@ TEST_F(ConfigDialogTest, ShowsTheDescribedControls) {
     rotate = text;
     for (int id : {IDC_OPAQUE, IDC_CUBE, IDC_SIMPLEX, IDOK, IDCANCEL})
       allThere = allThere && GetDlgItem(dialog, id) != NULL;
-    hl::DialogClick(200, IDCANCEL);
+    Click(200, IDCANCEL);
   });
   EXPECT_EQ(caption, "Tesra Screen Saver Configuration Dialog");
   EXPECT_EQ(shape, "Shape");
@@ -63,7 +78,7 @@ TEST_F(ConfigDialogTest, ShowsTheDescribedControls) {
 }
 
 TEST_F(ConfigDialogTest, OpensWithTheStoredOptions) {
-  BoxStates defaults = RunDialog([](HWND) { hl::DialogClick(200, IDCANCEL); });
+  BoxStates defaults = RunDialog([](HWND) { Click(200, IDCANCEL); });
   EXPECT_EQ(defaults.opaque, static_cast<UINT>(BST_CHECKED));
   EXPECT_EQ(defaults.rotate, static_cast<UINT>(BST_CHECKED));
   EXPECT_EQ(defaults.cube, static_cast<UINT>(BST_CHECKED));
@@ -73,7 +88,7 @@ TEST_F(ConfigDialogTest, OpensWithTheStoredOptions) {
   SetDword(kOwn, "Opaque", 0);
   SetDword(kOwn, "Cube", 0);
   SetDword(kOwn, "Rotate3D", 0);
-  BoxStates zero = RunDialog([](HWND) { hl::DialogClick(200, IDCANCEL); });
+  BoxStates zero = RunDialog([](HWND) { Click(200, IDCANCEL); });
   EXPECT_EQ(zero.opaque, static_cast<UINT>(BST_UNCHECKED));
   EXPECT_EQ(zero.rotate, static_cast<UINT>(BST_UNCHECKED));
   EXPECT_EQ(zero.cube, static_cast<UINT>(BST_UNCHECKED));
@@ -82,7 +97,7 @@ TEST_F(ConfigDialogTest, OpensWithTheStoredOptions) {
 
 TEST_F(ConfigDialogTest, OkWritesAllThreeCreatingTheKey) {
   ASSERT_FALSE(KeyExists(kOwn));
-  RunDialog([](HWND) { hl::DialogClick(200, IDOK); });
+  RunDialog([](HWND) { Click(200, IDOK); });
   EXPECT_EQ(Stored("Opaque"), 1u);
   EXPECT_EQ(Stored("Cube"), 1u);
   EXPECT_EQ(Stored("Rotate3D"), 1u);
@@ -90,9 +105,9 @@ TEST_F(ConfigDialogTest, OkWritesAllThreeCreatingTheKey) {
   // Changed boxes are written as they stand.
   Restart();
   RunDialog([](HWND) {
-    hl::DialogClick(200, IDC_OPAQUE);
-    hl::DialogClick(300, IDC_SIMPLEX);
-    hl::DialogClick(400, IDOK);
+    Click(200, IDC_OPAQUE);
+    Click(300, IDC_SIMPLEX);
+    Click(400, IDOK);
   });
   EXPECT_EQ(Stored("Opaque"), 0u);
   EXPECT_EQ(Stored("Cube"), 0u);
@@ -101,14 +116,14 @@ TEST_F(ConfigDialogTest, OkWritesAllThreeCreatingTheKey) {
 
 TEST_F(ConfigDialogTest, CancelWritesNothing) {
   const std::function<void(HWND)> cancels[] = {
-      [](HWND) { hl::DialogClick(200, IDCANCEL); },
-      [](HWND) { hl::DialogCloseBox(200); },
+      [](HWND) { Click(200, IDCANCEL); },
+      [](HWND) { CloseBox(200); },
       [](HWND) { hl::KeyDown(200, VK_ESCAPE); },
   };
   for (const auto& cancel : cancels) {
     Restart();
     RunDialog([&](HWND dialog) {
-      hl::DialogClick(150, IDC_OPAQUE);
+      Click(150, IDC_OPAQUE);
       cancel(dialog);
     });
     EXPECT_FALSE(KeyExists(kOwn));
@@ -121,8 +136,8 @@ TEST_F(ConfigDialogTest, StoredTwoIsWrittenBackAsOneOrZero) {
   UINT shown = 9;
   RunDialog([&](HWND dialog) {
     shown = IsDlgButtonChecked(dialog, IDC_OPAQUE);
-    hl::DialogClick(200, IDC_ROTATE3D);
-    hl::DialogClick(300, IDOK);
+    Click(200, IDC_ROTATE3D);
+    Click(300, IDOK);
   });
   EXPECT_EQ(Stored("Opaque"), shown == BST_CHECKED ? 1u : 0u);
   EXPECT_LE(Stored("Rotate3D"), 1u);

@@ -106,6 +106,13 @@ TEST_F(SaverWindowTest, FullScreenTopMostWindowThatDraws) {
 // ---- Command keys ----
 
 TEST_F(SaverWindowTest, CommandKeysChangeOnlyTheAnimation) {
+  // The first frame places the light; the keys move it from there.
+  double lx = 0, ly = 0, lz = 0;
+  hl::At(150, [&] {
+    lx = render::LX;
+    ly = render::LY;
+    lz = render::LZ;
+  });
   const UINT keys[] = {'O', '3', 'H', 'C', 'C', 'U', 'U', 'D', 'R', 'L', 'L'};
   DWORD at = 100;
   for (UINT key : keys) hl::KeyDown(at += 100, key);
@@ -114,9 +121,9 @@ TEST_F(SaverWindowTest, CommandKeysChangeOnlyTheAnimation) {
   EXPECT_FALSE(render::Rotate3D);
   EXPECT_TRUE(render::Hold);
   EXPECT_TRUE(render::Change);
-  EXPECT_EQ(render::LY, 1);
-  EXPECT_EQ(render::LX, -1);
-  EXPECT_EQ(render::LZ, 0);
+  EXPECT_EQ(render::LY, ly + 1);
+  EXPECT_EQ(render::LX, lx - 1);
+  EXPECT_EQ(render::LZ, lz);
   EXPECT_FALSE(KeyExists("Software\\Zorvane\\Tesra"));  // nothing stored
 }
 
