@@ -272,6 +272,24 @@ TEST_F(SaverWindowTest, RefusedPasswordKeepsTheSaverAndAsksAgain) {
   EXPECT_EQ(hl::CurrentCursor(), nullptr);  // hidden again after the dialog
 }
 
+TEST_F(SaverWindowTest, SystemCommandsAreSwallowedEvenAfterARefusedPassword) {
+  // A refused password leaves the close request standing; the system menu's
+  // close must still not reach WM_CLOSE and ask again.
+  SetDword(kSystem, "Password Delay", 0);
+  PasswordStandIn::Install();
+  PasswordStandIn::answers = {FALSE};
+  hl::KeyDown(1000, 'X');
+  hl::KeyDown(2000, VK_F4, true);
+  hl::SystemCommand(2500, SC_CLOSE);
+  hl::SystemCommand(3000, SC_SCREENSAVE);
+  EXPECT_FALSE(RunSaverUntil(4000));
+  EXPECT_EQ(PasswordStandIn::calls, (std::vector<DWORD>{1000}));
+  EXPECT_NE(Trace().find("WM_SYSCOMMAND: gobbling up a SC_CLOSE"), std::string::npos);
+  EXPECT_NE(Trace().find("WM_SYSCOMMAND: gobbling up a SC_SCREENSAVE to stop a new saver from "
+                         "running."),
+            std::string::npos);
+}
+
 TEST_F(SaverWindowTest, PasswordPathsThatAllowTheClose) {
   struct Case {
     const char* what;
