@@ -471,6 +471,9 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
   }
   w->dialog->ended = true;
   w->dialog->result = result;
+  // Wakes the modal loop when the dialog ended outside a dispatched
+  // message (inside a wait, as scripted input is delivered).
+  PostMessageA(dialog, WM_NULL, 0, 0);
   return TRUE;
 }
 

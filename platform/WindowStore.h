@@ -92,4 +92,16 @@ void PlaceAtBottom(HWND window);
 // Forgets every window and class without sending messages.
 void ResetWindows();
 
+// Windows of the display that our layer did not make (a preview host's
+// window named by its id). A back end that can name them sets a query that
+// answers whether `handle` is one and gives its rectangle in screen
+// coordinates; it is asked only while `owner` is the back end in use. The
+// core then adopts such a window as a record without a window procedure
+// when a call takes it as a parent or asks for its rectangles.
+struct Backend;
+using ForeignWindowQuery = bool (*)(HWND handle, RECT* screenRect);
+void SetForeignWindowQuery(const Backend* owner, ForeignWindowQuery query);
+// The record of `handle`, adopting a foreign window when it names one.
+std::shared_ptr<Window> FindOrAdoptWindow(HWND handle);
+
 }  // namespace platform::detail

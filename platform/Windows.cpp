@@ -153,6 +153,34 @@ std::shared_ptr<Window> FindWindowRecord(HWND handle) {
   return it == State().windows.end() ? nullptr : it->second;
 }
 
+namespace {
+
+const Backend* foreignOwner = nullptr;
+ForeignWindowQuery foreignQuery = nullptr;
+
+}  // namespace
+
+void SetForeignWindowQuery(const Backend* owner, ForeignWindowQuery query) {
+  foreignOwner = owner;
+  foreignQuery = query;
+}
+
+std::shared_ptr<Window> FindOrAdoptWindow(HWND handle) {
+  if (auto w = FindWindowRecord(handle)) return w;
+  if (!handle || !foreignQuery || CurrentBackend() != foreignOwner) return nullptr;
+  RECT r{};
+  if (!foreignQuery(handle, &r)) return nullptr;
+  // Not linked into the Z order: the window belongs to another program,
+  // which draws it, hit-tests it and destroys it.
+  auto w = std::make_shared<Window>();
+  w->handle = handle;
+  w->style = WS_CHILD | WS_VISIBLE;
+  w->visible = true;
+  w->rect = w->clientRect = r;
+  State().windows[FromHandle(handle)] = w;
+  return w;
+}
+
 HWND DesktopHandle() {
   WindowState& st = State();
   const Backend* b = CurrentBackend();
@@ -355,7 +383,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   if (!cls) return Fail(ERROR_CANNOT_FIND_WND_CLASS);
   std::shared_ptr<Window> parentRecord;
   if (parent) {
-    parentRecord = FindWindowRecord(parent);
+    parentRecord = FindOrAdoptWindow(parent);
     if (!parentRecord || parentRecord->destroying) return Fail(ERROR_INVALID_WINDOW_HANDLE);
   }
   if ((style & WS_CHILD) && !parentRecord) return Fail(ERROR_TLW_WITH_WSCHILD);
@@ -588,7 +616,7 @@ HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
 }
 
 BOOL GetWindowRect(HWND window, LPRECT rect) {
-  auto w = window == State().desktop ? FindWindowRecord(DesktopHandle()) : FindWindowRecord(window);
+  auto w = window == State().desktop ? FindWindowRecord(DesktopHandle()) : FindOrAdoptWindow(window);
   if (!w || !rect) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
@@ -598,7 +626,7 @@ BOOL GetWindowRect(HWND window, LPRECT rect) {
 }
 
 BOOL GetClientRect(HWND window, LPRECT rect) {
-  auto w = window == State().desktop ? FindWindowRecord(DesktopHandle()) : FindWindowRecord(window);
+  auto w = window == State().desktop ? FindWindowRecord(DesktopHandle()) : FindOrAdoptWindow(window);
   if (!w || !rect) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;

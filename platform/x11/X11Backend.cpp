@@ -1,0 +1,240 @@
+// The X11 back end: its table and factory, the connection, the clock and
+// the system calls that need no window.
+//
+// Implemented here: opening the display named by $DISPLAY (the factory
+// returns null when it cannot, so the program fails as a Win32 program
+// that cannot create its window), the pixel layout of the default visual
+// (24- and 32-bit TrueColor), MIT-SHM detection, the error handlers, the
+// monotonic clock for GetTickCount, Sleep, the bell for MessageBeep and
+// the screen-saver-running flag of SystemParametersInfoA. Windows, input
+// and painting live in X11Windows.cpp, X11Events.cpp and X11Paint.cpp.
+#include <X11/cursorfont.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/Backend.h"
+#include "platform/WindowStore.h"
+#include "platform/x11/X11State.h"
+
+namespace platform::x11 {
+namespace {
+
+int lastError = 0;
+bool screenSaverRunning = false;
+
+int OnError(Display*, XErrorEvent* e) {
+  // A foreign window can vanish between two requests; remember the error
+  // instead of ending the process, as Xlib's default handler would.
+  lastError = e->error_code;
+  return 0;
+}
+
+int OnIoError(Display*) {
+  // Xlib ends the process after this returns; say why first.
+  std::fprintf(stderr, "tesra: the connection to the X server was lost\n");
+  return 0;
+}
+
+int LowBit(unsigned long mask) {
+  int n = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++n;
+  }
+  return n;
+}
+
+int BitCount(unsigned long mask) {
+  int n = 0;
+  for (; mask; mask >>= 1) n += static_cast<int>(mask & 1);
+  return n;
+}
+
+void ScreenSize(int* width, int* height) {
+  State& st = Get();
+  *width = DisplayWidth(st.display, st.screen);
+  *height = DisplayHeight(st.display, st.screen);
+}
+
+DWORD TickCount() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  const unsigned long long ms =
+      static_cast<unsigned long long>(ts.tv_sec) * 1000ULL + static_cast<unsigned long long>(ts.tv_nsec) / 1000000ULL;
+  return static_cast<DWORD>(ms);
+}
+
+bool KeepRunning() { return !Get().lost; }
+
+void SleepFor(DWORD ms) {
+  if (Get().display) XFlush(Get().display);
+  timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  while (nanosleep(&ts, &ts) != 0) {
+  }
+}
+
+void Beep(UINT) {
+  State& st = Get();
+  XBell(st.display, 0);
+  XFlush(st.display);
+}
+
+BOOL SystemParameters(UINT action, UINT uiParam, void* pvParam, UINT) {
+  switch (action) {
+    case SPI_SETSCREENSAVERRUNNING:
+      // The X server has no such state to set; keep it for the query, and
+      // hand back the previous value as Windows does.
+      if (pvParam) *static_cast<BOOL*>(pvParam) = screenSaverRunning ? TRUE : FALSE;
+      screenSaverRunning = uiParam != 0;
+      return TRUE;
+    case SPI_GETSCREENSAVERRUNNING:
+      if (!pvParam) return FALSE;
+      *static_cast<BOOL*>(pvParam) = screenSaverRunning ? TRUE : FALSE;
+      return TRUE;
+    default: return FALSE;
+  }
+}
+
+const platform::detail::Backend kBackend = {
+    "x11",         ScreenSize,      TickCount,     WaitEvents,    KeepRunning,   SleepFor,
+    WindowCreated, WindowDestroyed, WindowChanged, WindowPainted, CursorChanged, MessageBox,
+    Beep,          SystemParameters,
+};
+
+// Reads the default visual's pixel layout; false for visuals we cannot
+// fill (palettes, fewer than 24 bits).
+bool ReadVisual(State& st) {
+  st.visual = DefaultVisual(st.display, st.screen);
+  st.depth = DefaultDepth(st.display, st.screen);
+  XVisualInfo want{};
+  want.visualid = XVisualIDFromVisual(st.visual);
+  int count = 0;
+  XVisualInfo* info = XGetVisualInfo(st.display, VisualIDMask, &want, &count);
+  if (!info || count < 1) return false;
+  const bool trueColor = info->c_class == TrueColor;
+  const unsigned long r = info->red_mask, g = info->green_mask, b = info->blue_mask;
+  XFree(info);
+  if (!trueColor || st.depth < 24) return false;
+  st.redShift = LowBit(r);
+  st.greenShift = LowBit(g);
+  st.blueShift = LowBit(b);
+  st.redBits = BitCount(r);
+  st.greenBits = BitCount(g);
+  st.blueBits = BitCount(b);
+  // Our surfaces hold 0x00RRGGBB; when the server's 32-bit pixels have the
+  // same layout in our byte order, rows are copied as they are.
+  int bpp = 0;
+  int formats = 0;
+  if (XPixmapFormatValues* f = XListPixmapFormats(st.display, &formats)) {
+    for (int i = 0; i < formats; ++i)
+      if (f[i].depth == st.depth) bpp = f[i].bits_per_pixel;
+    XFree(f);
+  }
+  const bool littleEndianHost = [] {
+    const uint32_t one = 1;
+    unsigned char first = 0;
+    std::memcpy(&first, &one, 1);
+    return first == 1;
+  }();
+  const bool serverLsb = ImageByteOrder(st.display) == LSBFirst;
+  st.directPixels = bpp == 32 && r == 0xFF0000 && g == 0xFF00 && b == 0xFF &&
+                    serverLsb == littleEndianHost;
+  return true;
+}
+
+void Close(State& st) {
+  if (!st.display) return;
+  for (auto& [handle, w] : st.windows) {
+    FreeFrame(w->frame);
+    XDestroyWindow(st.display, w->xid);
+  }
+  if (st.font) XFreeFont(st.display, st.font);
+  if (st.gc) XFreeGC(st.display, st.gc);
+  if (st.blankCursor) XFreeCursor(st.display, st.blankCursor);
+  if (st.arrowCursor) XFreeCursor(st.display, st.arrowCursor);
+  XCloseDisplay(st.display);
+  st = State{};
+}
+
+bool Open(State& st) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  st.display = display;
+  st.screen = DefaultScreen(display);
+  st.root = RootWindow(display, st.screen);
+  if (!ReadVisual(st)) {
+    std::fprintf(stderr, "tesra: the X server's default visual is not 24- or 32-bit TrueColor\n");
+    XCloseDisplay(display);
+    st = State{};
+    return false;
+  }
+  st.fd = ConnectionNumber(display);
+  XSetErrorHandler(OnError);
+  XSetIOErrorHandler(OnIoError);
+  const char* noShm = std::getenv("TESRA_X11_NO_SHM");
+  st.shmAvailable = XShmQueryExtension(display) && !(noShm && *noShm && *noShm != '0');
+  st.wmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  st.wmDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  st.netWmName = XInternAtom(display, "_NET_WM_NAME", False);
+  st.netWmState = XInternAtom(display, "_NET_WM_STATE", False);
+  st.netWmStateAbove = XInternAtom(display, "_NET_WM_STATE_ABOVE", False);
+  st.netWmStateFullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+  st.utf8String = XInternAtom(display, "UTF8_STRING", False);
+
+  // An empty 1x1 bitmap as a cursor hides the pointer.
+  static const char kEmpty[1] = {0};
+  Pixmap empty = XCreateBitmapFromData(display, st.root, kEmpty, 1, 1);
+  XColor black{};
+  st.blankCursor = XCreatePixmapCursor(display, empty, empty, &black, &black, 0, 0);
+  XFreePixmap(display, empty);
+  st.arrowCursor = XCreateFontCursor(display, XC_left_ptr);
+
+  // The dialog units of our layer are those of a 6 x 13 cell font.
+  st.font = XLoadQueryFont(display, "6x13");
+  if (!st.font) st.font = XLoadQueryFont(display, "fixed");
+  XGCValues values{};
+  values.graphics_exposures = False;
+  st.gc = XCreateGC(display, st.root, GCGraphicsExposures, &values);
+  if (st.font) XSetFont(display, st.gc, st.font->fid);
+  return true;
+}
+
+}  // namespace
+
+State& Get() {
+  static State state;
+  return state;
+}
+
+int LastError() { return lastError; }
+void ClearError() { lastError = 0; }
+
+XWindowRecord* Find(HWND handle) {
+  auto it = Get().windows.find(handle);
+  return it == Get().windows.end() ? nullptr : it->second.get();
+}
+
+XWindowRecord* FindByXid(Window xid) {
+  auto it = Get().byXid.find(xid);
+  return it == Get().byXid.end() ? nullptr : Find(it->second);
+}
+
+}  // namespace platform::x11
+
+namespace platform::detail {
+
+const Backend* CreateX11Backend() {
+  using namespace platform::x11;
+  State& st = Get();
+  // A new choice of back end forgets every window of the core: drop ours.
+  Close(st);
+  if (!Open(st)) return nullptr;
+  screenSaverRunning = false;
+  SetForeignWindowQuery(&kBackend, ForeignWindow);
+  return &kBackend;
+}
+
+}  // namespace platform::detail

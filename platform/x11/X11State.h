@@ -1,0 +1,110 @@
+#pragma once
+// State of the X11 back end (internal to platform/x11/; the only header that
+// names Xlib types, and none outside this folder includes it).
+//
+// Every window of our layer that the display must show gets an X window:
+// top-level windows, and children of windows that our layer did not make
+// (a preview host's window named by its id). Children of our own windows
+// (the controls of a dialog) have none: their parent draws their face, and
+// input finds them through the core's hit test.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Win32.h"
+
+namespace platform::x11 {
+
+// Pixels in the X server's format, shared with the server through MIT-SHM
+// when it can be, in the client's memory otherwise.
+struct Frame {
+  XImage* image = nullptr;
+  XShmSegmentInfo shm{};
+  bool shared = false;
+  bool busy = false;  // a shared image the server may still be reading
+  int width = 0;
+  int height = 0;
+};
+
+struct XWindowRecord {
+  HWND handle = nullptr;
+  Window xid = 0;
+  bool fullScreen = false;  // override-redirect, above the others
+  bool mapped = false;
+  bool dialog = false;      // draws its controls' texts over its face
+  Frame frame;
+  HWND focusShown = nullptr;  // the focus whose mark was last drawn
+};
+
+struct State {
+  Display* display = nullptr;
+  int screen = 0;
+  Window root = 0;
+  Visual* visual = nullptr;
+  int depth = 0;
+  int fd = -1;
+  bool shmAvailable = false;
+  bool directPixels = false;  // the visual's layout is 0x00RRGGBB in 32 bits
+  int redShift = 16, greenShift = 8, blueShift = 0;
+  int redBits = 8, greenBits = 8, blueBits = 8;
+  Atom wmProtocols = 0;
+  Atom wmDeleteWindow = 0;
+  Atom netWmName = 0;
+  Atom netWmState = 0;
+  Atom netWmStateAbove = 0;
+  Atom netWmStateFullscreen = 0;
+  Atom utf8String = 0;
+  Cursor blankCursor = 0;
+  Cursor arrowCursor = 0;
+  bool cursorHidden = false;
+  XFontStruct* font = nullptr;
+  GC gc = nullptr;
+  std::map<HWND, std::unique_ptr<XWindowRecord>> windows;
+  std::map<Window, HWND> byXid;
+  // Foreign windows we watch for their destruction, by X id.
+  std::map<Window, HWND> foreign;
+  bool lost = false;  // the connection broke
+};
+
+State& Get();
+
+// X errors of the last checked request (see Checked); the default handler
+// would end the process on any error, and a foreign window may vanish at
+// any moment.
+int LastError();
+void ClearError();
+
+// The record of a window that has an X window, or null.
+XWindowRecord* Find(HWND handle);
+XWindowRecord* FindByXid(Window xid);
+
+// ---- implemented in X11Windows.cpp ----
+bool WindowCreated(HWND window);
+void WindowDestroyed(HWND window);
+void WindowChanged(HWND window);
+void CursorChanged(HCURSOR cursor);
+bool ForeignWindow(HWND handle, RECT* screenRect);
+// The X server moved or resized an X window of ours: keep the core's
+// rectangles in screen coordinates where the server has them.
+void SyncGeometry(XWindowRecord& w);
+
+// ---- implemented in X11Paint.cpp ----
+void WindowPainted(HWND window, const RECT& rect);
+// Shows the whole client area again (Expose, focus marks of dialogs).
+void Repaint(XWindowRecord& w);
+void FreeFrame(Frame& frame);
+// Redraws a dialog whose focused control changed since it was drawn.
+void RefreshFocusMarks();
+
+// ---- implemented in X11Events.cpp ----
+bool WaitEvents(DWORD timeoutMs);
+
+// ---- implemented in X11MessageBox.cpp ----
+int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
+
+}  // namespace platform::x11
