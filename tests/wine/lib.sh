@@ -1,0 +1,212 @@
+# Helpers of the end-to-end tests under Wine; each test script sources this
+# file. scripts/test-wine.sh provides what they run in: a private X server
+# (DISPLAY), a private Wine prefix (WINEPREFIX) and a folder for the run
+# (TESRA_WINE_RUN). ctest provides the programs under test (TESRA_SCR,
+# TESRA_PREVIEW_HOST, TESRA_WINDOW_PROBE, TESRA_PLANTED_DLL).
+#
+# Sections: environment and clean-up; processes; registry; screen and pictures.
+
+set -euo pipefail
+
+for var in DISPLAY WINEPREFIX TESRA_WINE_RUN TESRA_SCR TESRA_PREVIEW_HOST TESRA_WINDOW_PROBE \
+  TESRA_PLANTED_DLL; do
+  if [ -z "${!var:-}" ]; then
+    echo "$var is not set: run these tests through scripts/test-wine.sh" >&2
+    exit 1
+  fi
+done
+
+TEST_NAME=$(basename "$0" .sh)
+WORK="$TESRA_WINE_RUN/$TEST_NAME"
+rm -rf "$WORK"
+mkdir -p "$WORK"
+
+# ---------------------------------------------------------------- clean-up
+
+# Every process a test starts is listed here and ended by its id when the
+# test ends, whether it passed or not.
+STARTED=()
+
+stop_started() {
+  local pid
+  for pid in "${STARTED[@]}"; do
+    if kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true
+    fi
+  done
+  for pid in "${STARTED[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+}
+trap stop_started EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+note() {
+  echo "--- $*"
+}
+
+now_ms() {
+  echo $(($(date +%s%N) / 1000000))
+}
+
+# ---------------------------------------------------------------- processes
+
+# start VAR LOG COMMAND...: runs COMMAND in the background with its output
+# in LOG and stores its process id in VAR. The id stays a child of this
+# shell, so that its exit code can be collected.
+start() {
+  local var=$1 log=$2
+  shift 2
+  "$@" >"$log" 2>&1 &
+  STARTED+=($!)
+  printf -v "$var" '%s' "$!"
+}
+
+# start_saver VAR ARGS...: tesra.scr with ARGS, output in $WORK/saver.log.
+start_saver() {
+  local var=$1
+  shift
+  start "$var" "$WORK/saver.log" wine "$TESRA_SCR" "$@"
+}
+
+alive() {
+  kill -0 "$1" 2>/dev/null
+}
+
+# ends_within PID MS: waits at most MS milliseconds for PID to end and puts
+# its exit code in EXIT_CODE; fails (returns 1) when it is still running.
+ends_within() {
+  local pid=$1 deadline=$(($(now_ms) + $2))
+  while alive "$pid"; do
+    if [ "$(now_ms)" -ge "$deadline" ]; then
+      return 1
+    fi
+    sleep 0.02
+  done
+  if wait "$pid"; then EXIT_CODE=0; else EXIT_CODE=$?; fi
+}
+
+# expect_exit PID MS WHAT: PID ends with exit code 0 within MS milliseconds.
+expect_exit() {
+  if ! ends_within "$1" "$2"; then
+    fail "$3: still running after $2 ms"
+  fi
+  [ "$EXIT_CODE" -eq 0 ] || fail "$3: exit code $EXIT_CODE, expected 0"
+  note "$3: ended with exit code 0"
+}
+
+# expect_running PID MS WHAT: PID is still running after MS milliseconds.
+expect_running() {
+  if ends_within "$1" "$2"; then
+    fail "$3: ended with exit code $EXIT_CODE, expected it to keep running"
+  fi
+  note "$3: still running after $2 ms"
+}
+
+# wait_window TITLE: waits (at most 10 s) until a visible X window with
+# exactly this title exists and prints its X id.
+wait_window() {
+  local id
+  id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) ||
+    true
+  [ -n "$id" ] || fail "no visible window titled \"$1\" within 10 s"
+  echo "$id"
+}
+
+# probe ARGS...: runs window-probe inside Wine and prints its one line.
+probe() {
+  wine "$TESRA_WINDOW_PROBE" "$@" 2>/dev/null | tr -d '\r'
+}
+
+# ---------------------------------------------------------------- registry
+
+TESRA_KEY='HKCU\Software\Zorvane\Tesra'
+SAVERS_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Screen Savers'
+
+# reg_reset: neither the saver's key nor the system's screen-saver values.
+reg_reset() {
+  wine reg delete "$TESRA_KEY" /f >/dev/null 2>&1 || true
+  wine reg delete "$SAVERS_KEY" /f >/dev/null 2>&1 || true
+}
+
+# reg_dword KEY NAME VALUE
+reg_dword() {
+  wine reg add "$1" /v "$2" /t REG_DWORD /d "$3" /f >/dev/null 2>&1 ||
+    fail "cannot set $1 $2"
+}
+
+# reg_values KEY: "Name TYPE value" lines, or nothing when the key is absent.
+reg_values() {
+  wine reg query "$1" 2>/dev/null | tr -d '\r' | awk 'NF == 3 { print $1, $2, $3 }'
+}
+
+# ---------------------------------------------------------------- pictures
+
+# shot NAME: a screenshot of the whole screen as $WORK/NAME.png.
+shot() {
+  import -window root "$WORK/$1.png"
+}
+
+# differing_pixels A B: the number of pixels in which two screenshots differ.
+differing_pixels() {
+  compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 || true
+}
+
+# The pens of the wire frame.
+PEN_WHITE='255 255 255'
+PEN_BLUE='0 0 180'
+PEN_RED='255 0 0'
+PEN_YELLOW='200 200 160'
+
+# histogram NAME: "count r g b" for every colour of a screenshot.
+histogram() {
+  convert "$WORK/$1.png" -format %c histogram:info:- |
+    sed -nE 's/^ *([0-9]+): *\( *([0-9]+), *([0-9]+), *([0-9]+).*/\1 \2 \3 \4/p'
+}
+
+# pixels NAME "r g b": how many pixels have that colour.
+pixels() {
+  histogram "$1" | awk -v c="$2" '$2 " " $3 " " $4 == c { n += $1 } END { print n + 0 }'
+}
+
+# The cells' colours before shading: a face shows trunc(i * colour) for an
+# intensity i. The tesseract's table has brown, cyan and grey, which the
+# simplex's lacks.
+CUBE_TABLE='0.8,0.6,0.4 1,0,0 0,1,0 1,1,0 0,0,1 1,0,1 0,1,1 0.9,0.9,0.9'
+SIMPLEX_TABLE='1,0,0 0,1,0 1,1,0 0,0,1 1,0,1'
+
+# faces NAME TABLE: sorts the non-black pixels by whether they are a shade
+# of a colour of TABLE. Prints "black=N shade=N other=N shades=N", shades
+# being the number of distinct shaded colours covering at least 200 pixels
+# each (one per visible face, faces of one cell shaded apart).
+faces() {
+  histogram "$1" | awk -v table="$2" '
+    function is_shade(r, g, b,    k, t, lo, hi, c, x, ok) {
+      split(r " " g " " b, c, " ")
+      for (k = 1; k <= ntable; ++k) {
+        split(colours[k], t, ",")
+        lo = 0; hi = 1e9; ok = 1
+        for (x = 1; x <= 3; ++x) {
+          if (t[x] == 0) { if (c[x] != 0) ok = 0; continue }
+          if (c[x] / t[x] > lo) lo = c[x] / t[x]
+          if ((c[x] + 1) / t[x] < hi) hi = (c[x] + 1) / t[x]
+        }
+        if (ok && lo < hi + 1e-9) return 1
+      }
+      return 0
+    }
+    BEGIN { ntable = split(table, colours, " ") }
+    $2 == 0 && $3 == 0 && $4 == 0 { black += $1; next }
+    is_shade($2, $3, $4) { shade += $1; if ($1 >= 200) ++shades; next }
+    { other += $1 }
+    END { printf "black=%d shade=%d other=%d shades=%d\n", black, shade, other, shades }'
+}
+
+# field TEXT NAME: the number after "NAME=" in TEXT.
+field() {
+  echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"
+}

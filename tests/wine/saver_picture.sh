@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# tesra.scr /s with the stored options absent (opaque tesseract, 3-D turn on):
+# a top-most full-screen window that draws the shaded cells, the wire frame
+# after O, and a still picture once S has stopped the 4-D turn and 3 the 3-D
+# turn. Every picture check is paired with one that a blank or frozen screen
+# would fail.
+source "$(dirname "$0")/lib.sh"
+
+reg_reset
+xdotool mousemove 512 384
+start_saver saver /s
+wait_window Tesra >/dev/null
+
+info=$(probe find ScrClass Tesra)
+note "saver window: $info"
+style=$(field "$info" style)
+exstyle=$(field "$info" exstyle)
+screen=$(field "$info" screen)
+[ $((style & 0x80000000)) -ne 0 ] || fail "not a popup window: $info"
+[ $((style & 0x10000000)) -ne 0 ] || fail "not visible: $info"
+[ $((exstyle & 0x8)) -ne 0 ] || fail "not top-most: $info"
+[ "$(field "$info" rect)" = "0,0,$screen" ] || fail "does not cover the screen: $info"
+
+screen_pixels=$((1024 * 768))
+
+sleep 1
+shot opaque
+sleep 0.4
+shot opaque-later
+counts=$(faces opaque "$CUBE_TABLE")
+note "opaque: $counts"
+[ "$(field "$counts" other)" -eq 0 ] || fail "opaque picture has pixels that are no cell's shade"
+[ "$(field "$counts" shades)" -ge 3 ] || fail "fewer than three shaded faces"
+[ "$(field "$counts" shade)" -ge $((screen_pixels / 20)) ] || fail "faces cover too little"
+[ "$(field "$counts" black)" -ge $((screen_pixels / 4)) ] || fail "background not black"
+# Grey and brown belong to the tesseract's cells only: the 4-simplex, whose
+# picture config_dialog.sh tells apart by their absence, has neither.
+[ "$(field "$(faces opaque "$SIMPLEX_TABLE")" other)" -gt 0 ] ||
+  fail "no cell colour of the tesseract's own"
+moved=$(differing_pixels opaque opaque-later)
+note "opaque picture changed in $moved pixels within 0.4 s"
+[ "$moved" -gt 1000 ] || fail "the opaque picture does not turn"
+
+xdotool key o
+sleep 0.5
+shot wire
+expect_running "$saver" 0 "after O"
+white=$(pixels wire "$PEN_WHITE")
+blue=$(pixels wire "$PEN_BLUE")
+red=$(pixels wire "$PEN_RED")
+yellow=$(pixels wire "$PEN_YELLOW")
+black=$(pixels wire "0 0 0")
+note "wire frame: white=$white blue=$blue red=$red yellow=$yellow black=$black"
+[ "$white" -ge 500 ] || fail "too few white edge pixels"
+[ "$blue" -ge 500 ] || fail "too few dark blue edge pixels"
+[ "$red" -ge 100 ] || fail "too few red edge pixels"
+[ $((black + white + blue + red + yellow)) -eq $screen_pixels ] ||
+  fail "the wire frame has pixels of no pen"
+[ $((white + blue + red + yellow)) -le $((screen_pixels / 25)) ] || fail "faces are still filled"
+
+# S three times: index 3 down to 0, so the 4-D turn stops; the 3-D turn
+# still moves the picture.
+xdotool key s s s
+sleep 0.5
+shot turning-3d
+sleep 1
+shot turning-3d-later
+moved=$(differing_pixels turning-3d turning-3d-later)
+note "with the 4-D turn stopped the picture changed in $moved pixels"
+[ "$moved" -gt 100 ] || fail "the 3-D turn does not move the picture"
+
+xdotool key 3
+sleep 0.5
+shot still
+sleep 1
+shot still-later
+moved=$(differing_pixels still still-later)
+note "with both turns stopped the picture changed in $moved pixels"
+[ "$moved" -eq 0 ] || fail "the picture still moves after S S S and 3"
+[ "$(pixels still "$PEN_WHITE")" -ge 500 ] || fail "the still picture is blank"
+
+# F restarts the 4-D turn: the still picture was not a frozen saver.
+xdotool key f
+sleep 0.5
+shot restarted
+moved=$(differing_pixels still-later restarted)
+note "after F the picture changed in $moved pixels"
+[ "$moved" -gt 100 ] || fail "F does not restart the 4-D turn"
+
+xdotool key x
+expect_exit "$saver" 1000 "X key"
