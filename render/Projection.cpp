@@ -10,13 +10,17 @@
 
 namespace polytope {
 
+// A stage may be given its own copy as the source; it then works from a
+// snapshot, since Borrow releases the vertices it would read.
 void PComplexT::Transform(const PComplex& source, const linalg::Matrix& m) {
+  if (&source == this) return Transform(PComplexT(*this), m);
   Borrow(source);
   for (int i = 0; i < source.VertexCount(); ++i) vertices[i] = m * source.vertices[i];
 }
 
 void PComplexT::Project(const PComplex& source, const linalg::Column& eye,
                         const view3d::Context& context) {
+  if (&source == this) return Project(PComplexT(*this), eye, context);
   Borrow(source);
   for (int i = 0; i < source.VertexCount(); ++i) {
     const linalg::Column& v = source.vertices[i];
@@ -34,6 +38,7 @@ void PComplexT::Project(const PComplex& source, const linalg::Column& eye,
 }
 
 void PComplexT::Device(const PComplex& source, const view3d::Context& context) {
+  if (&source == this) return Device(PComplexT(*this), context);
   Borrow(source);
   for (int i = 0; i < source.VertexCount(); ++i) {
     const linalg::Column& v = source.vertices[i];

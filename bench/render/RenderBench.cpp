@@ -20,6 +20,11 @@
 // the difference across it.
 static std::atomic<long> gAllocations{0};
 
+// The replacements pair malloc with free themselves; GCC cannot see that.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t size) {
   ++gAllocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -65,15 +70,11 @@ Spread Of(std::vector<double> v) {
 }
 
 HWND Window(int width, int height) {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "BenchClass";
-    RegisterClassA(&wc);
-    registered = true;
-  }
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "BenchClass";
+  RegisterClassA(&wc);
   return CreateWindowExA(0, "BenchClass", "Bench", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
                          nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 }

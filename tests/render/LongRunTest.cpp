@@ -47,6 +47,8 @@ TEST_F(LongRun, ResidentSizeStaysFlat) {
 #endif
   render::dTheta4 = 4;
   FirstFrame(152, 112);
+  // The first reading faults in the pages of the reading code itself.
+  ResidentPages();
   Frames(1000);
   const long early = ResidentPages();
   ASSERT_GT(early, 0);

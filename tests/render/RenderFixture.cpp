@@ -19,15 +19,12 @@ void ResetRenderOptions() {
 }
 
 HWND MakeRenderWindow(int width, int height) {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "RenderTestClass";
-    RegisterClassA(&wc);
-    registered = true;
-  }
+  // A reset of the back end forgets the classes; registering again is fine.
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "RenderTestClass";
+  RegisterClassA(&wc);
   return CreateWindowExA(0, "RenderTestClass", "RenderTest", WS_POPUP | WS_VISIBLE, 0, 0, width,
                          height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
