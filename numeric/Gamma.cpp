@@ -3,6 +3,7 @@
 // zeta and Bernoulli numbers.
 #include "numeric/Gamma.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -65,6 +66,40 @@ long double SinPi(double x) {
   const double n = std::nearbyint(x);
   const long double s = std::sin(PI * (x - n));  // x - n is exact
   return std::fmod(n, 2.0) == 0.0 ? s : -s;
+}
+
+// Above this larger argument, lnGammaF(a) + lnGammaF(b) - lnGammaF(a + b)
+// subtracts terms as large as a ln a and keeps only a ln a eps of absolute
+// accuracy (1e-9 at 1e6, 3e-5 at 1e10, nothing at 1e15), which the t, F and
+// binomial laws with many degrees of freedom would inherit; the differences
+// are then taken analytically from Stirling's series instead.
+constexpr double kLargeBeta = 1e5;
+// Stirling's series for ln Gamma is used for arguments from here on, where
+// its first omitted term 1/(1188 z^9) is below 1e-15.
+constexpr double kStirling = 20.0;
+
+// ln Gamma(z) - (z - 1/2) ln z + z - ln(2 pi)/2, Stirling's correction.
+long double StirlingOmega(long double z) {
+  const long double r = 1 / (z * z);
+  return (1.0L / 12 - r * (1.0L / 360 - r * (1.0L / 1260 - r * (1.0L / 1680)))) / z;
+}
+
+// In extended precision: the result is as large as (a + b) ln 2, and its
+// callers add it to terms of that size whose difference they need.
+long double LargeLnBeta(long double a, long double b) {
+  if (a < b) std::swap(a, b);  // a is now the large one
+  if (b < kStirling) {
+    // ln Gamma(a + b) - ln Gamma(a) =
+    //   (a - 1/2) log1p(b/a) + b ln(a + b) - b + omega(a + b) - omega(a).
+    const long double rise = (a - 0.5L) * std::log1p(b / a) + b * std::log(a + b) - b +
+                             (StirlingOmega(a + b) - StirlingOmega(a));
+    return lnGammaF(static_cast<double>(b)) - rise;
+  }
+  // (a - 1/2) ln(a/(a+b)) + (b - 1/2) ln(b/(a+b)) - ln(a+b)/2 + ln(2 pi)/2
+  //   + omega(a) + omega(b) - omega(a + b).
+  constexpr long double kHalfLn2Pi = 0.918938533204672741780329736406L;
+  return -(a - 0.5L) * std::log1p(b / a) - (b - 0.5L) * std::log1p(a / b) - 0.5L * std::log(a + b) +
+         kHalfLn2Pi + (StirlingOmega(a) + StirlingOmega(b) - StirlingOmega(a + b));
 }
 
 double BernoulliEven(long long m) {
@@ -137,10 +172,16 @@ double GammaF(double x) {
 }
 
 double lnBetaF(double a, double b) {
+  if (std::fmax(a, b) >= kLargeBeta) return static_cast<double>(lnBetaL(a, b));
+  return (lnGammaF(a) + lnGammaF(b)) - lnGammaF(a + b);
+}
+
+long double lnBetaL(double a, double b) {
   // An infinite argument beside a finite one would give INF - INF.
   if (a == INF && b > 0.0 && b < INF) return -INF;
   if (b == INF && a > 0.0 && a < INF) return -INF;
-  return (lnGammaF(a) + lnGammaF(b)) - lnGammaF(a + b);
+  if (std::fmax(a, b) >= kLargeBeta && std::fmin(a, b) > 0.0) return LargeLnBeta(a, b);
+  return (static_cast<long double>(lnGammaF(a)) + lnGammaF(b)) - lnGammaF(a + b);
 }
 
 double BetaF(double a, double b) {

@@ -39,9 +39,15 @@ long double lnGamma2(int n);
 // for a, b >= 1; NaN when a or b is below 1.
 long double Beta2(int a, int b);
 
-// B(a, b) and ln B(a, b) through lnGammaF.
+// B(a, b) and ln B(a, b) through lnGammaF. When an argument reaches 1e5 the
+// differences of log-gammas are taken from Stirling's series instead, since
+// the three log-gammas would cancel to a ln a eps of absolute accuracy.
 double BetaF(double a, double b);
 double lnBetaF(double a, double b);
+
+// ln B(a, b) as lnBetaF, carried in extended precision, for callers that add
+// it to terms of its own size (the incomplete beta prefactor).
+long double lnBetaL(double a, double b);
 
 // psi(x) by the recurrence and zeta series, with the asymptotic series for
 // large x; 0 for x <= 0 (the library's fixed answer), NaN for NaN.

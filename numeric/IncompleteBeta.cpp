@@ -11,8 +11,11 @@ namespace numeric {
 namespace {
 
 // The fraction converges in O(sqrt(max(a, b))) steps near the switch point
-// x = (a + 1)/(a + b + 2) and much faster away from it.
-constexpr int kMaxSteps = 1000;
+// x = (a + 1)/(a + b + 2) and much faster away from it. A thousand steps
+// serve parameters up to about 1e6; the cap is set so that parameters up to
+// 1e10 still converge (a few milliseconds at worst), and it only ends the
+// loop where the fraction has already settled or never will.
+constexpr int kMaxSteps = 100000;
 constexpr long double kRescale = 1e30L;
 
 }  // namespace
@@ -39,11 +42,16 @@ long double IBetaCf(double x, double a, double b) {
     if (halfStep(even)) break;
     const long double odd = -(A + m) * (A + B + m) * X / ((A + 1 + 2 * m) * (A + 2 * m));
     if (halfStep(odd)) break;
-    if (std::fabs(bCur) > kRescale) {
+    // Rescale when the convergents' terms drift far from 1 either way: they
+    // shrink without bound for large a and b and would underflow to 0/0.
+    const long double size = std::fabs(bCur);
+    if ((size > kRescale || size < 1 / kRescale) && size != 0) {
       aPrev /= bCur, bPrev /= bCur, aCur = c, bCur = 1;
     }
   }
-  const long double lnBeta = static_cast<long double>(lnGammaF(a)) + lnGammaF(b) - lnGammaF(a + b);
+  // lnBetaF is lnGamma(a) + lnGamma(b) - lnGamma(a + b), with the large
+  // arguments' cancellation taken out.
+  const long double lnBeta = lnBetaL(a, b);
   return std::exp(A * std::log(X) + B * std::log(1 - X) - std::log(A) - lnBeta) * c;
 }
 

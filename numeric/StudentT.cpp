@@ -86,9 +86,10 @@ double TUprPct(double df, double alpha) {
   if (df == INF) return ZUprPct(alpha);
   const double s = alpha <= 0.5 ? 1.0 : -1.0;
   const double p = alpha <= 0.5 ? alpha : 1.0 - alpha;
-  // The logarithm of the reciprocal of the density's constant.
-  const long double lnC = (static_cast<long double>(lnGammaF(df / 2.0)) + LOGROOTPI) -
-                          lnGammaF((df + 1.0) / 2.0) + 0.5 * std::log(df);
+  // The logarithm of the reciprocal of the density's constant,
+  // lnGamma(df/2) + ln sqrt(pi) - lnGamma((df + 1)/2) + ln(df)/2, that is
+  // lnB(1/2, df/2) + ln(df)/2 (lnBetaF keeps it accurate for huge df).
+  const long double lnC = static_cast<long double>(lnBetaF(0.5, df / 2.0)) + 0.5L * std::log(df);
   // Newton from 0 on the convex tail: the iterates rise to the root.
   double t = 0.0, tail = 0.5;
   for (int i = 0; i < kMaxNewton; ++i) {
