@@ -268,6 +268,8 @@ std::string FormatRegistry(const RegStore& store) {
 
 bool ParseRegistry(const std::string& text, RegStore* store) {
   *store = RegStore{};
+  // A text file holds no NUL; one in a name would cut it short.
+  if (text.find('\0') != std::string::npos) return false;
   std::istringstream in(text);
   std::string raw;
   bool header = false;

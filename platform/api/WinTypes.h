@@ -87,8 +87,10 @@ typedef HINSTANCE HMODULE;
 typedef HKEY* PHKEY;
 
 // The result type of GetProcAddress: call it only after casting it to the
-// function's real type.
-typedef INT_PTR (*FARPROC)();
+// function's real type. Windows declares it as returning INT_PTR; ours
+// returns nothing, the one function type that casts to and from every
+// other without a -Wcast-function-type warning.
+typedef void (*FARPROC)(void);
 
 typedef struct tagPOINT {
   LONG x;

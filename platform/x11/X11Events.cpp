@@ -1,0 +1,210 @@
+// Events of the X11 back end: the wait of the message loop, and X events
+// turned into the input and window messages a Win32 program expects.
+//
+// The wait polls the connection's file descriptor with the core's time-out
+// (the next timer), so the loop sleeps until an event or a tick is due and
+// never spins. Events:
+// - pointer motion in root coordinates (WM_SETCURSOR, WM_MOUSEMOVE;
+//   GetCursorPos), buttons 1 to 3 (the wheel is not a button here);
+// - keys as WM_KEYDOWN/WM_KEYUP with virtual-key codes, WM_SYSKEYDOWN and
+//   WM_SYSKEYUP with Alt held and for F10;
+// - focus: a window of ours that gets the focus is activated; one that
+//   loses it to another program is deactivated (WM_NCACTIVATE, WM_ACTIVATE
+//   and WM_ACTIVATEAPP with WA_INACTIVE / FALSE);
+// - the window manager's close request (WM_DELETE_WINDOW) as WM_CLOSE;
+// - exposure, mapping and moves of our windows;
+// - the destruction of a foreign parent (or of our preview child with it)
+//   destroys our window, whose WM_DESTROY ends the program's loop.
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include "platform/Input.h"
+#include "platform/WindowStore.h"
+#include "platform/x11/X11Keys.h"
+#include "platform/x11/X11State.h"
+
+namespace platform::x11 {
+namespace {
+
+using platform::detail::Activate;
+using platform::detail::CursorPosition;
+using platform::detail::FindWindowRecord;
+using platform::detail::Foreground;
+using platform::detail::InputKey;
+using platform::detail::InputMouseButton;
+using platform::detail::InputMouseMove;
+using platform::detail::MouseButton;
+using platform::detail::RootOf;
+
+// A window that lost the focus in this batch of events; it is deactivated
+// unless one of our windows takes the focus in the same batch.
+HWND pendingDeactivate = nullptr;
+
+bool CountsForFocus(const XFocusChangeEvent& e) {
+  return (e.mode == NotifyNormal || e.mode == NotifyWhileGrabbed) && e.detail != NotifyPointer &&
+         e.detail != NotifyInferior;
+}
+
+void TakeFocus(XWindowRecord& rec) {
+  State& st = Get();
+  ClearError();
+  XSetInputFocus(st.display, rec.xid, RevertToParent, CurrentTime);
+}
+
+void OnMapped(XWindowRecord& rec) {
+  State& st = Get();
+  rec.mapped = true;
+  auto w = FindWindowRecord(rec.handle);
+  if (w && !w->parent && (rec.fullScreen || Foreground() == rec.handle)) {
+    XRaiseWindow(st.display, rec.xid);
+    TakeFocus(rec);
+  }
+  if (rec.fullScreen) {
+    // The program learns where the pointer is, and WM_SETCURSOR lets it
+    // hide the cursor before the pointer first moves.
+    Window rootReturn = 0, childReturn = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    if (XQueryPointer(st.display, st.root, &rootReturn, &childReturn, &rx, &ry, &wx, &wy, &mask))
+      InputMouseMove(rx, ry);
+  }
+  Repaint(rec);
+}
+
+void OnDestroyed(Window xid) {
+  State& st = Get();
+  auto foreign = st.foreign.find(xid);
+  if (foreign != st.foreign.end()) {
+    const HWND handle = foreign->second;
+    st.foreign.erase(foreign);
+    // Our children go with it (their WM_DESTROY ends the loop), then the
+    // core forgets the foreign record.
+    if (FindWindowRecord(handle)) DestroyWindow(handle);
+    return;
+  }
+  XWindowRecord* rec = FindByXid(xid);
+  if (!rec) return;
+  // Destroyed by the server (its parent went): no further requests on it.
+  st.byXid.erase(xid);
+  rec->xid = 0;
+  rec->mapped = false;
+  const HWND handle = rec->handle;
+  if (FindWindowRecord(handle)) DestroyWindow(handle);
+}
+
+void OnKey(const XKeyEvent& e, bool down) {
+  KeySym sym = XLookupKeysym(const_cast<XKeyEvent*>(&e), 0);
+  const UINT vk = VirtualKeyFromKeysym(sym);
+  if (!vk) return;
+  const bool altHeld = (e.state & Mod1Mask) != 0;
+  InputKey(vk, down, IsSystemKey(vk, altHeld), altHeld || vk == VK_MENU);
+}
+
+void OnButton(const XButtonEvent& e, bool down) {
+  MouseButton button;
+  switch (e.button) {
+    case Button1: button = MouseButton::Left; break;
+    case Button2: button = MouseButton::Middle; break;
+    case Button3: button = MouseButton::Right; break;
+    default: return;
+  }
+  const POINT at = CursorPosition();
+  if (at.x != e.x_root || at.y != e.y_root) InputMouseMove(e.x_root, e.y_root);
+  InputMouseButton(button, down);
+}
+
+void Handle(XEvent& e) {
+  State& st = Get();
+  switch (e.type) {
+    case MotionNotify: {
+      // Only the latest position of a run of motions matters.
+      while (XCheckTypedWindowEvent(st.display, e.xmotion.window, MotionNotify, &e)) {
+      }
+      InputMouseMove(e.xmotion.x_root, e.xmotion.y_root);
+      break;
+    }
+    case ButtonPress:
+    case ButtonRelease: OnButton(e.xbutton, e.type == ButtonPress); break;
+    case KeyPress:
+    case KeyRelease: OnKey(e.xkey, e.type == KeyPress); break;
+    case FocusIn:
+      if (XWindowRecord* rec = FindByXid(e.xfocus.window)) {
+        if (!CountsForFocus(e.xfocus)) break;
+        pendingDeactivate = nullptr;
+        if (Foreground() != RootOf(rec->handle)) Activate(rec->handle);
+      }
+      break;
+    case FocusOut:
+      if (XWindowRecord* rec = FindByXid(e.xfocus.window))
+        if (CountsForFocus(e.xfocus)) pendingDeactivate = rec->handle;
+      break;
+    case Expose:
+      if (e.xexpose.count == 0)
+        if (XWindowRecord* rec = FindByXid(e.xexpose.window)) Repaint(*rec);
+      break;
+    case MapNotify:
+      if (XWindowRecord* rec = FindByXid(e.xmap.window)) OnMapped(*rec);
+      break;
+    case UnmapNotify:
+      if (XWindowRecord* rec = FindByXid(e.xunmap.window)) rec->mapped = false;
+      break;
+    case ConfigureNotify:
+      if (XWindowRecord* rec = FindByXid(e.xconfigure.window)) SyncGeometry(*rec);
+      break;
+    case DestroyNotify: OnDestroyed(e.xdestroywindow.window); break;
+    case ClientMessage:
+      if (e.xclient.message_type == st.wmProtocols && e.xclient.format == 32 &&
+          static_cast<Atom>(e.xclient.data.l[0]) == st.wmDeleteWindow) {
+        if (XWindowRecord* rec = FindByXid(e.xclient.window))
+          PostMessageA(rec->handle, WM_CLOSE, 0, 0);
+      }
+      break;
+    case MappingNotify: XRefreshKeyboardMapping(&e.xmapping); break;
+    default: break;
+  }
+}
+
+void HandlePending() {
+  State& st = Get();
+  pendingDeactivate = nullptr;
+  while (XPending(st.display)) {
+    XEvent e;
+    XNextEvent(st.display, &e);
+    Handle(e);
+  }
+  if (pendingDeactivate) {
+    // The focus went to another program.
+    const HWND lost = RootOf(pendingDeactivate);
+    pendingDeactivate = nullptr;
+    if (lost && Foreground() == lost) Activate(nullptr);
+  }
+}
+
+}  // namespace
+
+bool WaitEvents(DWORD timeoutMs) {
+  State& st = Get();
+  if (st.lost) return false;
+  RefreshFocusMarks();
+  XFlush(st.display);
+  if (!XPending(st.display)) {
+    pollfd p{st.fd, POLLIN, 0};
+    const int timeout = timeoutMs == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(timeoutMs, INT_MAX));
+    const int r = poll(&p, 1, timeout);
+    if (r < 0 && errno != EINTR) {
+      st.lost = true;
+      return false;
+    }
+    if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLIN)) {
+      st.lost = true;
+      return false;
+    }
+  }
+  HandlePending();
+  return !st.lost;
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,268 @@
+// Painting of the X11 back end: the client pixels of a window shown in its
+// X window, and the texts of dialog controls drawn over the dialog's face.
+//
+// Each X window keeps one image of its client area in the server's pixel
+// format: a MIT-SHM segment when the extension works for this connection
+// (XShmPutImage, no copy through the socket), a plain XImage otherwise
+// (XPutImage). A paint copies only the rows that changed since the image
+// was last filled and sends that band, so an animation whose picture fills
+// part of the window costs the server only that part. A shared image is
+// not written again until the server has finished reading it (XSync).
+//
+// Dialogs: the core draws their face (background, boxes, check marks and
+// button frames); the texts come from here, in the server's 6 x 13 font,
+// whose cell is the dialog base unit of our layer, and the focused control
+// gets a dotted frame.
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Dialogs.h"
+#include "platform/WindowStore.h"
+#include "platform/x11/X11State.h"
+
+namespace platform::x11 {
+namespace {
+
+using platform::detail::FindWindowRecord;
+using platform::detail::Surface;
+
+unsigned long ServerPixel(const State& st, uint32_t rgb) {
+  auto part = [](uint32_t v, int bits, int shift) {
+    return static_cast<unsigned long>(bits >= 8 ? v << (bits - 8) : v >> (8 - bits)) << shift;
+  };
+  return part((rgb >> 16) & 0xFF, st.redBits, st.redShift) |
+         part((rgb >> 8) & 0xFF, st.greenBits, st.greenShift) |
+         part(rgb & 0xFF, st.blueBits, st.blueShift);
+}
+
+bool MakeShared(State& st, Frame& f, int width, int height) {
+  f.image = XShmCreateImage(st.display, st.visual, static_cast<unsigned>(st.depth), ZPixmap,
+                            nullptr, &f.shm, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height));
+  if (!f.image) return false;
+  const size_t bytes = static_cast<size_t>(f.image->bytes_per_line) * static_cast<size_t>(height);
+  f.shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (f.shm.shmid < 0) {
+    XDestroyImage(f.image);
+    f.image = nullptr;
+    return false;
+  }
+  void* addr = shmat(f.shm.shmid, nullptr, 0);
+  if (addr == reinterpret_cast<void*>(-1)) {
+    shmctl(f.shm.shmid, IPC_RMID, nullptr);
+    XDestroyImage(f.image);
+    f.image = nullptr;
+    return false;
+  }
+  f.shm.shmaddr = f.image->data = static_cast<char*>(addr);
+  f.shm.readOnly = False;
+  ClearError();
+  const bool attached = XShmAttach(st.display, &f.shm) && (XSync(st.display, False), !LastError());
+  // Marked for removal now, so that the segment goes with the last detach
+  // even if the process dies.
+  shmctl(f.shm.shmid, IPC_RMID, nullptr);
+  if (!attached) {
+    // A server on another machine cannot map our memory.
+    ClearError();
+    shmdt(f.shm.shmaddr);
+    f.image->data = nullptr;
+    XDestroyImage(f.image);
+    f.image = nullptr;
+    return false;
+  }
+  std::memset(f.image->data, 0, bytes);
+  f.shared = true;
+  return true;
+}
+
+bool MakePlain(State& st, Frame& f, int width, int height) {
+  f.image = XCreateImage(st.display, st.visual, static_cast<unsigned>(st.depth), ZPixmap, 0,
+                         nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+  if (!f.image) return false;
+  const size_t bytes = static_cast<size_t>(f.image->bytes_per_line) * static_cast<size_t>(height);
+  f.image->data = static_cast<char*>(std::calloc(bytes, 1));
+  if (!f.image->data) {
+    XDestroyImage(f.image);
+    f.image = nullptr;
+    return false;
+  }
+  f.shared = false;
+  return true;
+}
+
+bool EnsureFrame(State& st, Frame& f, int width, int height) {
+  if (f.image && f.width == width && f.height == height) return true;
+  FreeFrame(f);
+  if (width <= 0 || height <= 0) return false;
+  if (!(st.shmAvailable && MakeShared(st, f, width, height)) && !MakePlain(st, f, width, height))
+    return false;
+  f.width = width;
+  f.height = height;
+  return true;
+}
+
+// Copies rows [top, bottom) of columns [left, right) into the image; returns
+// the band of rows that differed (empty: top >= bottom).
+void CopyRows(const State& st, const Surface& s, Frame& f, int left, int right, int* top,
+              int* bottom) {
+  int first = *bottom, last = *top - 1;
+  const size_t span = static_cast<size_t>(right - left);
+  for (int y = *top; y < *bottom; ++y) {
+    const uint32_t* src = s.Row(y) + left;
+    char* row = f.image->data + static_cast<size_t>(y) * static_cast<size_t>(f.image->bytes_per_line);
+    if (st.directPixels) {
+      uint32_t* dst = reinterpret_cast<uint32_t*>(row) + left;
+      if (std::memcmp(dst, src, span * 4) == 0) continue;
+      std::memcpy(dst, src, span * 4);
+    } else {
+      bool changed = false;
+      for (int x = left; x < right; ++x) {
+        const unsigned long p = ServerPixel(st, s.Row(y)[x]);
+        if (XGetPixel(f.image, x, y) != p) {
+          XPutPixel(f.image, x, y, p);
+          changed = true;
+        }
+      }
+      if (!changed) continue;
+    }
+    first = std::min(first, y);
+    last = std::max(last, y);
+  }
+  *top = first;
+  *bottom = last + 1;
+}
+
+// Removes the '&' marks of mnemonics ("&&" stands for one '&').
+std::string Plain(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+void DrawDialogTexts(State& st, XWindowRecord& rec) {
+  auto d = FindWindowRecord(rec.handle);
+  if (!d || !st.font) return;
+  const int ascent = st.font->ascent, lineHeight = st.font->ascent + st.font->descent;
+  const HWND focus = platform::detail::Focus();
+  for (HWND c : d->children) {
+    auto w = FindWindowRecord(c);
+    if (!w || !w->visible || !w->cls) continue;
+    const std::string text = (w->style & SS_NOPREFIX) && w->cls->name == "STATIC" ? w->title : Plain(w->title);
+    const int l = w->rect.left - d->clientRect.left, t = w->rect.top - d->clientRect.top;
+    const int r = w->rect.right - d->clientRect.left, b = w->rect.bottom - d->clientRect.top;
+    const int width = XTextWidth(st.font, text.data(), static_cast<int>(text.size()));
+    int x = l, y = t + ascent;
+    bool frame = false;
+    if (w->cls->name == "STATIC") {
+      const DWORD align = w->style & SS_TYPEMASK;
+      if (align == SS_RIGHT) x = r - width;
+      else if (align == SS_CENTER) x = l + (r - l - width) / 2;
+    } else if (w->cls->name == "BUTTON") {
+      const DWORD type = w->style & BS_TYPEMASK;
+      if (type == BS_GROUPBOX) {
+        // The caption interrupts the frame line, on the face colour.
+        x = l + 8;
+        y = t + ascent - 2;
+        XSetForeground(st.display, st.gc, ServerPixel(st, 0xF0F0F0));
+        XFillRectangle(st.display, rec.xid, st.gc, x - 2, t, static_cast<unsigned>(width + 4),
+                       static_cast<unsigned>(lineHeight));
+      } else if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
+        x = l + (r - l - width) / 2;
+        y = t + (b - t - lineHeight) / 2 + ascent;
+        frame = true;
+      } else {
+        // Check boxes and radio buttons: the text follows the 12-pixel box.
+        x = l + 12 + 5;
+        y = t + (b - t - lineHeight) / 2 + ascent;
+        frame = true;
+      }
+    }
+    XSetForeground(st.display, st.gc,
+                   ServerPixel(st, w->enabled ? 0x000000 : 0x808080));
+    XDrawString(st.display, rec.xid, st.gc, x, y, text.data(), static_cast<int>(text.size()));
+    if (frame && c == focus) {
+      XSetLineAttributes(st.display, st.gc, 1, LineOnOffDash, CapButt, JoinMiter);
+      XDrawRectangle(st.display, rec.xid, st.gc, x - 2, y - ascent - 1,
+                     static_cast<unsigned>(width + 3), static_cast<unsigned>(lineHeight + 1));
+      XSetLineAttributes(st.display, st.gc, 1, LineSolid, CapButt, JoinMiter);
+    }
+  }
+  rec.focusShown = focus;
+}
+
+void Show(HWND handle, RECT box, bool force) {
+  State& st = Get();
+  XWindowRecord* rec = Find(handle);
+  auto w = FindWindowRecord(handle);
+  if (!rec || !w || !rec->xid || !rec->mapped) return;
+  std::shared_ptr<Surface> s = platform::detail::ClientSurface(*w);
+  if (!s || s->width <= 0 || s->height <= 0) return;
+  if (!EnsureFrame(st, rec->frame, s->width, s->height)) return;
+  Frame& f = rec->frame;
+  const int left = std::max<int>(0, box.left), right = std::min<int>(s->width, box.right);
+  int top = std::max<int>(0, box.top), bottom = std::min<int>(s->height, box.bottom);
+  if (left >= right || top >= bottom) return;
+  if (f.busy) {
+    XSync(st.display, False);
+    f.busy = false;
+  }
+  const int askedTop = top, askedBottom = bottom;
+  CopyRows(st, *s, f, left, right, &top, &bottom);
+  if (force) {
+    top = askedTop;
+    bottom = askedBottom;
+  }
+  if (top < bottom) {
+    const unsigned bw = static_cast<unsigned>(right - left), bh = static_cast<unsigned>(bottom - top);
+    if (f.shared) {
+      XShmPutImage(st.display, rec->xid, st.gc, f.image, left, top, left, top, bw, bh, False);
+      f.busy = true;
+    } else {
+      XPutImage(st.display, rec->xid, st.gc, f.image, left, top, left, top, bw, bh);
+    }
+  }
+  if (rec->dialog) DrawDialogTexts(st, *rec);
+  XFlush(st.display);
+}
+
+}  // namespace
+
+void WindowPainted(HWND window, const RECT& rect) { Show(window, rect, false); }
+
+void Repaint(XWindowRecord& w) {
+  auto record = FindWindowRecord(w.handle);
+  if (!record) return;
+  Show(w.handle,
+       RECT{0, 0, record->clientRect.right - record->clientRect.left,
+            record->clientRect.bottom - record->clientRect.top},
+       true);
+}
+
+void FreeFrame(Frame& f) {
+  State& st = Get();
+  if (!f.image) return;
+  if (f.shared) {
+    XShmDetach(st.display, &f.shm);
+    XSync(st.display, False);
+    shmdt(f.shm.shmaddr);
+    f.image->data = nullptr;
+  }
+  XDestroyImage(f.image);
+  f = Frame{};
+}
+
+void RefreshFocusMarks() {
+  State& st = Get();
+  const HWND focus = platform::detail::Focus();
+  for (auto& [handle, w] : st.windows)
+    if (w->dialog && w->mapped && w->focusShown != focus) Repaint(*w);
+}
+
+}  // namespace platform::x11
