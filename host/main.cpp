@@ -2,6 +2,9 @@
 // build carries in its module, then start WinMain as Windows would.
 #include "host/resources/Resources.h"
 #include "platform/Backends.h"
+#ifdef TESRA_HAVE_X11
+#include "platform/x11/XScreenSaverArgs.h"
+#endif
 #include "platform/Win32.h"
 
 int main(int argc, char** argv) {
@@ -11,5 +14,10 @@ int main(int argc, char** argv) {
   int (*volatile entry)(HINSTANCE, HINSTANCE, LPSTR, int) = WinMain;
   (void)entry;
   RegisterHostResources();
+#ifdef TESRA_HAVE_X11
+  // xscreensaver starts its hacks with options of its own.
+  return platform::x11::RunWinMainWithXScreenSaverArgs(argc, argv);
+#else
   return platform::RunWinMain(argc, argv);
+#endif
 }

@@ -237,7 +237,7 @@ const Backend* CreateX11Backend() {
   SetForeignWindowQuery(&kBackend, ForeignWindow);
   // The core starts with the cursor at (0, 0); a program that takes the
   // cursor position at start (the saver's threshold) must see the real one.
-  Window rootReturn = 0, childReturn = 0;
+  ::Window rootReturn = 0, childReturn = 0;
   int rx = 0, ry = 0, wx = 0, wy = 0;
   unsigned mask = 0;
   if (XQueryPointer(st.display, st.root, &rootReturn, &childReturn, &rx, &ry, &wx, &wy, &mask))
