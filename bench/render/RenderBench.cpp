@@ -92,26 +92,46 @@ void Run(const Config& c, int frames) {
   std::srand(1);
   for (int i = 0; i < 200; ++i) render::DrawIt(window);
 
-  std::vector<double> classify, paint, blit;
+  std::vector<double> classify, paint, erase, blit;
   classify.reserve(frames);
   paint.reserve(frames);
+  erase.reserve(frames);
   blit.reserve(frames);
   const int width = render::ClientRect.right - render::ClientRect.left;
   const int height = render::ClientRect.bottom - render::ClientRect.top;
+  const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  long classifyAllocs = 0, paintAllocs = 0;
+  double erasedPixels = 0;
   for (int i = 0; i < frames; ++i) {
+    const long a0 = gAllocations.load();
     const Clock::time_point t0 = Clock::now();
     render::AdvanceMotion();
     render::ProjectAndClassify(render::Polytope);
     const Clock::time_point t1 = Clock::now();
+    const long a1 = gAllocations.load();
     render::PaintMemory();
     const Clock::time_point t2 = Clock::now();
+    const long a2 = gAllocations.load();
     const HDC dc = GetDC(window);
     BitBlt(dc, 0, 0, width, height, render::MemDC, 0, 0, SRCCOPY);
     ReleaseDC(window, dc);
     const Clock::time_point t3 = Clock::now();
+    // The share of the erase in the painting: the same fill that the next
+    // frame's erase will do, timed on its own (filling black twice changes
+    // nothing).
+    RECT next = render::Erc;
+    next.left -= 1, next.top -= 1, next.right += 1, next.bottom += 1;
+    erasedPixels +=
+        std::max(0, int(next.right - next.left)) * double(std::max(0, int(next.bottom - next.top)));
+    const Clock::time_point t4 = Clock::now();
+    FillRect(render::MemDC, &next, black);
+    const Clock::time_point t5 = Clock::now();
     classify.push_back(Microseconds(t1 - t0));
     paint.push_back(Microseconds(t2 - t1));
     blit.push_back(Microseconds(t3 - t2));
+    erase.push_back(Microseconds(t5 - t4));
+    classifyAllocs += a1 - a0;
+    paintAllocs += a2 - a1;
   }
 
   // Allocations of whole frames through the saver's entry point.
@@ -122,9 +142,11 @@ void Run(const Config& c, int frames) {
 
   std::vector<double> both(frames);
   for (int i = 0; i < frames; ++i) both[i] = classify[i] + paint[i];
-  const Spread a = Of(classify), b = Of(paint), ab = Of(both), d = Of(blit);
-  std::printf("%-26s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %11.1f\n", c.name, a.median, b.median,
-              ab.median, ab.p90, d.median, d.p90, perFrame);
+  const Spread a = Of(classify), b = Of(paint), ab = Of(both), d = Of(blit), e = Of(erase);
+  std::printf("%-26s %8.1f %8.1f %8.1f %8.1f %8.1f %8.0f %8.1f %8.1f %7.0f %7.0f %7.0f\n", c.name,
+              a.median, b.median, ab.median, ab.p90, e.median, erasedPixels / frames / 1000,
+              d.median, d.p90, perFrame, double(classifyAllocs) / frames,
+              double(paintAllocs) / frames);
   render::Terminate();
   DestroyWindow(window);
 }
@@ -143,9 +165,14 @@ int main(int argc, char** argv) {
       {"simplex wire 152x112", false, false, 152, 112},
       {"simplex opaque 152x112", false, true, 152, 112},
   };
-  std::printf("%d frames per row; times in microseconds, medians unless marked p90\n", frames);
-  std::printf("%-26s %9s %9s %9s %9s %9s %9s %11s\n", "", "classify", "paint", "cls+paint", "p90",
-              "BitBlt", "p90", "allocs/frm");
+  std::printf(
+      "%d frames per row; times in microseconds, medians unless marked p90.\n"
+      "paint includes its erase, timed again alone under erase, over kpx thousand\n"
+      "pixels; allocs: heap allocations of a whole frame, then of the classification\n"
+      "and the painting.\n",
+      frames);
+  std::printf("%-26s %8s %8s %8s %8s %8s %8s %8s %8s %7s %7s %7s\n", "", "classify", "paint",
+              "cls+pnt", "p90", "erase", "kpx", "BitBlt", "p90", "allocs", "cls", "paint");
   for (const Config& c : configs) Run(c, frames);
   return 0;
 }

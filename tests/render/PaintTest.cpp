@@ -124,9 +124,18 @@ TEST_F(Painting, WireFrameShowsThePenColoursOfItsEdges) {
   }
 }
 
-TEST_F(Painting, ThreeCellsInFrontShowPaleYellowEdges) {
+TEST_F(Painting, PaleYellowEdgesOnlyWithThreeCellsInFront) {
   render::Opaque = false;
-  FirstFrame(640, 480);
+  FirstFrame(152, 112);
+  // A whole turn in the first plane, through x and w, never has more than
+  // two cells in front, so no edge lies inside the front cells.
+  for (int i = 0; i < 720; ++i) {
+    Frame();
+    int front = 0;
+    for (bool f : render::CellFront) front += f;
+    ASSERT_LE(front, 2) << "at " << render::iTheta;
+    ASSERT_EQ(PenColours().count(kPaleYellow), 0u) << "at " << render::iTheta;
+  }
   // A plane through the diagonal (1, 1, 1, 0) and w: at 45 degrees the 4-D
   // eye sees the cells x = 1, y = 1, z = 1 and w = 1 at once.
   render::Plane4U[0] = render::Plane4U[1] = render::Plane4U[2] = 1;
