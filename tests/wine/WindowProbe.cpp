@@ -12,13 +12,21 @@
 //                                        and whether it has the function
 //   window-probe version                 the platform and version that
 //                                        GetVersionExA reports
+//   window-probe dialog <title>          for each control of the dialog in
+//                                        tab order, its id,
+//                                        class, style, check state, text and
+//                                        rectangle in client pixels
+//   window-probe resources <file>        string 1, the sizes in icon group
+//                                        1, whether dialog 104 and a version
+//                                        record exist, and the manifest text
 //
-// Every answer is one line on standard output.
+// Every answer but the manifest text is one line on standard output.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -80,6 +88,76 @@ int Version() {
   return 0;
 }
 
+BOOL CALLBACK PrintControl(HWND control, LPARAM dialog) {
+  if (GetParent(control) != reinterpret_cast<HWND>(dialog)) return TRUE;
+  char className[64] = "";
+  char text[128] = "";
+  GetClassNameA(control, className, sizeof className);
+  GetWindowTextA(control, text, sizeof text);
+  RECT r;
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, reinterpret_cast<HWND>(dialog), reinterpret_cast<POINT*>(&r), 2);
+  const int id = GetDlgCtrlID(control);
+  std::printf("control id=%d class=%s style=0x%08lx checked=%u rect=%ld,%ld,%ldx%ld text=%s\n",
+              static_cast<short>(id), className,
+              static_cast<unsigned long>(GetWindowLongA(control, GWL_STYLE)),
+              IsDlgButtonChecked(reinterpret_cast<HWND>(dialog), id), r.left, r.top,
+              r.right - r.left, r.bottom - r.top, text);
+  return TRUE;
+}
+
+int Dialog(const char* title) {
+  HWND dialog = FindWindowA(reinterpret_cast<const char*>(32770), title);
+  if (!dialog) {
+    std::printf("none\n");
+    return 1;
+  }
+  EnumChildWindows(dialog, PrintControl, reinterpret_cast<LPARAM>(dialog));
+  return 0;
+}
+
+// The layout of an icon group: a 6-byte header whose third 16-bit word is
+// the number of images, then a 14-byte entry per image that starts with its
+// width and height in bytes (0 meaning 256).
+std::string IconSizes(HMODULE module) {
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), RT_GROUP_ICON);
+  if (!found) return "none";
+  const unsigned char* group =
+      static_cast<const unsigned char*>(LockResource(LoadResource(module, found)));
+  const DWORD size = SizeofResource(module, found);
+  if (!group || size < 6) return "damaged";
+  const unsigned count = group[4] | group[5] << 8;
+  std::string sizes;
+  for (unsigned i = 0; i < count && 6 + 14 * (i + 1) <= size; ++i) {
+    const unsigned char* entry = group + 6 + 14 * i;
+    if (!sizes.empty()) sizes += ",";
+    sizes +=
+        std::to_string(entry[0] ? entry[0] : 256) + "x" + std::to_string(entry[1] ? entry[1] : 256);
+  }
+  return sizes;
+}
+
+int Resources(const char* file) {
+  HMODULE module = LoadLibraryExA(file, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!module) {
+    std::printf("not loaded error=%lu\n", static_cast<unsigned long>(GetLastError()));
+    return 1;
+  }
+  char name[128] = "";
+  LoadStringA(module, 1, name, sizeof name);
+  const bool dialog = FindResourceA(module, MAKEINTRESOURCEA(104), RT_DIALOG) != nullptr;
+  const bool version = FindResourceA(module, MAKEINTRESOURCEA(1), RT_VERSION) != nullptr;
+  std::printf("string1=\"%s\" icons=%s dialog104=%d version=%d\n", name, IconSizes(module).c_str(),
+              dialog, version);
+  if (HRSRC manifest = FindResourceA(module, MAKEINTRESOURCEA(1), RT_MANIFEST)) {
+    const char* text = static_cast<const char*>(LockResource(LoadResource(module, manifest)));
+    std::fwrite(text, 1, SizeofResource(module, manifest), stdout);
+    std::printf("\n");
+  }
+  FreeLibrary(module);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,8 +167,10 @@ int main(int argc, char** argv) {
   if (!std::strcmp(command, "load") && (argc == 3 || argc == 4))
     return Load(argv[2], argc == 4 ? argv[3] : nullptr);
   if (!std::strcmp(command, "version") && argc == 2) return Version();
+  if (!std::strcmp(command, "dialog") && argc == 3) return Dialog(argv[2]);
+  if (!std::strcmp(command, "resources") && argc == 3) return Resources(argv[2]);
   std::fprintf(stderr,
                "usage: window-probe find <class> <title> | post <hwnd> <msg> <wParam> <lParam> |"
-               " load <library> [<function>] | version\n");
+               " load <library> [<function>] | version | dialog <title> | resources <file>\n");
   return 2;
 }

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# What ends tesra.scr /s and what does not: a key that is no command key, any
+# mouse button and a mouse movement beyond the threshold end it with exit
+# code 0 within a second; movements up to the threshold, Alt+F4 and a key
+# pressed with Alt do not.
+source "$(dirname "$0")/lib.sh"
+
+# saver_at_centre: a fresh saver with the pointer in the middle of the
+# screen, where the threshold is measured from; its id goes to $saver.
+saver_at_centre() {
+  xdotool mousemove 512 384
+  start_saver saver /s
+  wait_window Tesra >/dev/null
+}
+
+# closes_on WHAT XDOTOOL-ARGS...
+closes_on() {
+  local what=$1
+  shift
+  reg_reset
+  saver_at_centre
+  xdotool "$@"
+  expect_exit "$saver" 1000 "$what"
+}
+
+closes_on "key X" key x
+closes_on "key Escape" key Escape
+closes_on "left button" click 1
+closes_on "middle button" click 2
+closes_on "right button" click 3
+closes_on "movement of 60 pixels to the right" mousemove_relative 60 0
+closes_on "movement of 51 pixels up" mousemove_relative -- 0 -51
+
+# Up to the default threshold of 50 pixels in x or in y the saver stays;
+# one pixel more ends it. Alt+F4 and Alt+X come as system keys, which the
+# saver does not count as a key press.
+reg_reset
+saver_at_centre
+xdotool mousemove_relative 10 0
+expect_running "$saver" 1000 "movement of 10 pixels"
+xdotool mousemove_relative -- 0 -50
+expect_running "$saver" 500 "movement of 10 pixels across and 50 up"
+xdotool key alt+F4
+expect_running "$saver" 1000 "Alt+F4"
+xdotool key alt+x
+expect_running "$saver" 500 "Alt+X"
+xdotool mousemove_relative 40 0
+expect_running "$saver" 500 "movement of 50 pixels across"
+xdotool mousemove_relative 1 0
+expect_exit "$saver" 1000 "movement of 51 pixels across"
+
+# The system's threshold is read from the registry.
+reg_reset
+reg_dword "$SAVERS_KEY" "Mouse Threshold" 5
+saver_at_centre
+xdotool mousemove_relative 5 5
+expect_running "$saver" 500 "movement of 5 pixels with a threshold of 5"
+xdotool mousemove_relative 1 0
+expect_exit "$saver" 1000 "movement of 6 pixels with a threshold of 5"
