@@ -163,10 +163,8 @@ using namespace platform::detail;
 
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMsg) {
   if (!msg || (window && !FindWindowRecord(window))) return FALSE;
-  if (RunStopped()) {
-    *msg = MSG{nullptr, WM_QUIT, 0, 0, 0, {0, 0}};
-    return TRUE;
-  }
+  // A stopped run has nothing more to give; GetMessageA reports the end.
+  if (RunStopped()) return FALSE;
   return Peek(msg, window, filterMin, filterMax, (removeMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 

@@ -381,6 +381,11 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   if (!backend) return Fail(ERROR_INVALID_HANDLE);
   auto cls = FindClass(className);
   if (!cls) return Fail(ERROR_CANNOT_FIND_WND_CLASS);
+  // A child of the desktop is a top-level window.
+  if (parent && parent == DesktopHandle()) {
+    parent = nullptr;
+    style &= ~static_cast<DWORD>(WS_CHILD);
+  }
   std::shared_ptr<Window> parentRecord;
   if (parent) {
     parentRecord = FindOrAdoptWindow(parent);
@@ -616,7 +621,8 @@ HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
 }
 
 BOOL GetWindowRect(HWND window, LPRECT rect) {
-  auto w = window == State().desktop ? FindWindowRecord(DesktopHandle()) : FindOrAdoptWindow(window);
+  auto w =
+      window == State().desktop ? FindWindowRecord(DesktopHandle()) : FindOrAdoptWindow(window);
   if (!w || !rect) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
@@ -626,7 +632,8 @@ BOOL GetWindowRect(HWND window, LPRECT rect) {
 }
 
 BOOL GetClientRect(HWND window, LPRECT rect) {
-  auto w = window == State().desktop ? FindWindowRecord(DesktopHandle()) : FindOrAdoptWindow(window);
+  auto w =
+      window == State().desktop ? FindWindowRecord(DesktopHandle()) : FindOrAdoptWindow(window);
   if (!w || !rect) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
