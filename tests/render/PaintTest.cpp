@@ -94,8 +94,9 @@ void ExpectInsideErase(const Picture& p) {
 
 struct Size {
   int width, height;
+  bool preview;
 };
-const Size kSizes[] = {{1920, 1080}, {152, 112}};
+const Size kSizes[] = {{1920, 1080, false}, {152, 112, true}};
 
 class Painting : public RenderFixture {};
 
@@ -107,7 +108,7 @@ TEST_F(Painting, WireFrameShowsThePenColoursOfItsEdges) {
       SetUp();
       render::Cube = cube;
       render::Opaque = false;
-      FirstFrame(size.width, size.height);
+      FirstFrame(size.width, size.height, size.preview);
       for (int i = 0; i < 40; ++i) Frame();
       const Picture p = Look(window_);
       const std::set<COLORREF> pens = PenColours();
@@ -157,7 +158,7 @@ TEST_F(Painting, OpaqueFacesAreFilledWithTheShadedCellColours) {
       TearDown();
       SetUp();
       render::Cube = cube;
-      FirstFrame(size.width, size.height);
+      FirstFrame(size.width, size.height, size.preview);
       for (int i = 0; i < 200; ++i) Frame();
       const Picture p = Look(window_);
       const std::set<COLORREF> expected = FaceColours();

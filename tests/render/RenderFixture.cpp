@@ -18,15 +18,16 @@ void ResetRenderOptions() {
   render::LX = render::LY = render::LZ = 0;
 }
 
-HWND MakeRenderWindow(int width, int height) {
+HWND MakeRenderWindow(int width, int height, HWND parent) {
   // A reset of the back end forgets the classes; registering again is fine.
   WNDCLASSA wc = {};
   wc.lpfnWndProc = DefWindowProcA;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = "RenderTestClass";
   RegisterClassA(&wc);
-  return CreateWindowExA(0, "RenderTestClass", "RenderTest", WS_POPUP | WS_VISIBLE, 0, 0, width,
-                         height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  const DWORD style = (parent ? WS_CHILD : WS_POPUP) | WS_VISIBLE;
+  return CreateWindowExA(0, "RenderTestClass", "RenderTest", style, 0, 0, width, height, parent,
+                         nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
 void RenderFixture::SetUp() {
@@ -40,11 +41,16 @@ void RenderFixture::SetUp() {
 void RenderFixture::TearDown() {
   render::Terminate();
   if (window_) DestroyWindow(window_);
-  window_ = nullptr;
+  if (parent_) DestroyWindow(parent_);
+  window_ = parent_ = nullptr;
 }
 
-void RenderFixture::FirstFrame(int width, int height) {
-  window_ = MakeRenderWindow(width, height);
+void RenderFixture::FirstFrame(int width, int height, bool preview) {
+  if (preview) {
+    parent_ = MakeRenderWindow(width, height);
+    ASSERT_NE(parent_, nullptr);
+  }
+  window_ = MakeRenderWindow(width, height, parent_);
   ASSERT_NE(window_, nullptr);
   Frame();
 }

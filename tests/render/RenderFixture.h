@@ -11,8 +11,9 @@ namespace tesra_test {
 // the load values, with the default speed of half a degree per frame.
 void ResetRenderOptions();
 
-// A popup window of the given client size, on the headless back end.
-HWND MakeRenderWindow(int width, int height);
+// A popup window of the given client size on the headless back end, or,
+// with a parent, a child window of that size as in the preview.
+HWND MakeRenderWindow(int width, int height, HWND parent = nullptr);
 
 class RenderFixture : public ::testing::Test {
  protected:
@@ -20,7 +21,8 @@ class RenderFixture : public ::testing::Test {
   void TearDown() override;
 
   // Creates the window and draws the first frame, which builds the scene.
-  void FirstFrame(int width, int height);
+  // In preview, the window is the child of a popup, as the preview host's.
+  void FirstFrame(int width, int height, bool preview = false);
   // One timer tick.
   void Frame();
   // Stops every motion and classifies the shape with Rot4 the identity and
@@ -28,6 +30,7 @@ class RenderFixture : public ::testing::Test {
   void ToStartPosition();
 
   HWND window_ = nullptr;
+  HWND parent_ = nullptr;
 };
 
 }  // namespace tesra_test
