@@ -130,6 +130,32 @@ TEST_F(StartPosition, OnlyTheCellNearestTheEyeIsInFront) {
   }
 }
 
+TEST_F(StartPosition, BoundaryCasesCountAsFrontAndVisible) {
+  Classify(true);
+  const int near = CellAt(3, 1);
+  // With the 4-D eye moved into the hyperplane of the cell w = 1, its test
+  // product is exactly 0: the cell still counts as in front.
+  render::Eye4[3] = 1;
+  render::Classify(render::Polytope);
+  for (size_t c = 0; c < render::CellFront.size(); ++c) {
+    EXPECT_EQ(render::CellFront[c], static_cast<int>(c) == near) << "cell " << c;
+  }
+  render::Eye4[3] = 3;
+  // A face seen exactly edge-on: move the projected shape so that the plane
+  // of a face turned away passes through the eye.
+  const Face& cell = render::Polytope.faceLists[3].faces[near];
+  int away = -1;
+  for (int k = 0; k < cell.count && away < 0; ++k) {
+    if (!render::Visible(render::Projected3, near, k)) away = k;
+  }
+  ASSERT_GE(away, 0);
+  const linalg::Column base(render::Projected3.vertices[cell.facets[away].face->base]);
+  for (int v = 0; v < render::Projected3.VertexCount(); ++v) {
+    for (int a = 0; a < 3; ++a) render::Projected3.vertices[v][a] -= base[a];
+  }
+  EXPECT_TRUE(render::Visible(render::Projected3, near, away));
+}
+
 TEST_F(StartPosition, RimIsTheOuterCubeWithThreeVisibleFaces) {
   Classify(true);
   const int near = CellAt(3, 1);
