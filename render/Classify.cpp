@@ -48,7 +48,9 @@ bool FacesEye4(const polytope::Face& cell, const linalg::Column& centroid) {
 void GetNormal(const polytope::PComplex& complex, int cell, int k, linalg::Column& out) {
   out = OrientedNormal(complex, cell, k);
   const double length = std::sqrt(Dot3(out, out));
-  if (length != 0) out *= 1.0 / length;
+  if (length != 0) {
+    for (int i = 0; i < out.rows; ++i) out[i] /= length;
+  }
 }
 
 bool Visible(const polytope::PComplex& complex, int cell, int k) {
