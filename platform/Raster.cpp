@@ -56,32 +56,40 @@ __int128 FloorDiv(__int128 a, __int128 b) {
 
 struct Nib {
   std::vector<POINT> offsets;
-  int reach;  // largest |offset| in x or y
+  int lo = 0, hi = 0;  // smallest and largest offset in x or y
+  int reach = 0;       // largest |offset|
 };
 
 Nib MakeNib(int width) {
   Nib nib;
   if (width <= 1) {
     nib.offsets.push_back({0, 0});
-    nib.reach = 0;
     return nib;
   }
   const bool even = width % 2 == 0;
-  const int lo = even ? -width / 2 : -(width - 1) / 2;
-  const int hi = even ? width / 2 - 1 : (width - 1) / 2;
+  nib.lo = even ? -width / 2 : -(width - 1) / 2;
+  nib.hi = even ? width / 2 - 1 : (width - 1) / 2;
   const double r2 = (width / 2.0) * (width / 2.0);
-  for (int oy = lo; oy <= hi; ++oy) {
-    for (int ox = lo; ox <= hi; ++ox) {
+  for (int oy = nib.lo; oy <= nib.hi; ++oy) {
+    for (int ox = nib.lo; ox <= nib.hi; ++ox) {
       const double cx = even ? ox + 0.5 : ox;
       const double cy = even ? oy + 0.5 : oy;
       if (cx * cx + cy * cy <= r2 + 1e-9) nib.offsets.push_back({ox, oy});
     }
   }
-  nib.reach = std::max(-lo, hi);
+  nib.reach = std::max(-nib.lo, nib.hi);
   return nib;
 }
 
 void Stamp(Surface& s, const Nib& nib, int64_t x, int64_t y, uint32_t pixel, Touched* touched) {
+  if (x + nib.lo >= 0 && y + nib.lo >= 0 && x + nib.hi < s.width && y + nib.hi < s.height) {
+    // Wholly inside: no checks per pixel.
+    for (const POINT& o : nib.offsets) s.Row(static_cast<int>(y + o.y))[x + o.x] = pixel;
+    if (touched)
+      touched->AddRect(static_cast<int>(x + nib.lo), static_cast<int>(y + nib.lo),
+                       static_cast<int>(x + nib.hi + 1), static_cast<int>(y + nib.hi + 1));
+    return;
+  }
   for (const POINT& o : nib.offsets) {
     const int64_t px = x + o.x, py = y + o.y;
     if (px < 0 || py < 0 || px >= s.width || py >= s.height) continue;
@@ -119,12 +127,24 @@ void RasterLine(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t 
     stop = std::min<int64_t>(stop, major0 - lo);
   }
   const int64_t minorExtent = xMajor ? s.height : s.width;
+  // The minor offset of step i is round(i d / n), halves up, that is
+  // floor((2 i d + n) / 2n). It is worked out exactly once for the first
+  // step and then carried along as quotient and remainder.
+  const int64_t den = 2 * std::max<int64_t>(n, 1);
+  const __int128 num0 = __int128{2} * first * minorDelta + n;
+  int64_t q = static_cast<int64_t>(FloorDiv(num0, den));
+  int64_t r = static_cast<int64_t>(num0 - __int128{q} * den);
+  const int64_t step = 2 * minorDelta;  // |step| <= den
+  const int64_t stepQ = step >= 0 ? 0 : -1;
+  const int64_t stepR = step - stepQ * den;
   for (int64_t i = first; i <= stop; ++i) {
     const int64_t major = major0 + i * majorStep;
-    int64_t minor = minor0;
-    if (n > 0) {
-      // round(i * minorDelta / n), halves up: floor((2 i d + n) / 2n).
-      minor += static_cast<int64_t>(FloorDiv(__int128{2} * i * minorDelta + n, __int128{2} * n));
+    const int64_t minor = minor0 + q;
+    q += stepQ;
+    r += stepR;
+    if (r >= den) {
+      r -= den;
+      ++q;
     }
     if (minor < -nib.reach || minor > minorExtent - 1 + nib.reach) continue;
     if (xMajor)

@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "platform/Backends.h"
 
 namespace platform::x11 {
 namespace {
@@ -49,15 +48,6 @@ unsigned long RootWindowId() {
   const unsigned long root = DefaultRootWindow(display);
   XCloseDisplay(display);
   return root;
-}
-
-int RunWinMainWithXScreenSaverArgs(int argc, char** argv) {
-  std::vector<std::string> args(argv, argv + argc);
-  args = TranslateXScreenSaverArgs(args, std::getenv("XSCREENSAVER_WINDOW"), RootWindowId);
-  std::vector<char*> pointers;
-  for (std::string& a : args) pointers.push_back(a.data());
-  pointers.push_back(nullptr);
-  return platform::RunWinMain(static_cast<int>(args.size()), pointers.data());
 }
 
 }  // namespace platform::x11
