@@ -25,21 +25,45 @@ double FPdf(double df1, double df2, double x) {
   if (x < 0.0) return 0.0;
   if (x == 0.0) return df1 < 2.0 ? INF : (df1 == 2.0 ? 1.0 : 0.0);
   if (x == INF) return 0.0;
-  const double y = df1 * x / df2, w = 1.0 + y;
-  return std::exp(0.5 * df1 * std::log(y / w) - lnBetaF(df1 / 2.0, df2 / 2.0) - std::log(x) -
-                  0.5 * df2 * std::log(w));
+  // ln(y/(1 + y)) = -log1p(1/y) and ln(1 + y) = log1p(y): with many degrees
+  // of freedom the plain logarithms' rounding would be multiplied by df/2.
+  const double y = df1 * x / df2;
+  return std::exp(-0.5 * df1 * std::log1p(1.0 / y) - lnBetaF(df1 / 2.0, df2 / 2.0) - std::log(x) -
+                  0.5 * df2 * std::log1p(y));
 }
+
+namespace {
+
+// The beta arguments df2/(df2 + df1 x) and df1 x/(df2 + df1 x), each as a
+// quotient so that it keeps full relative accuracy where the other is near 1;
+// when df1 x overflows the first is taken by two divisions.
+void Split(double df1, double df2, double x, double& u, double& v) {
+  const double s = df1 * x;
+  if (std::isinf(s)) {
+    u = df2 / df1 / x;
+    v = 1.0;
+  } else {
+    u = df2 / (df2 + s);
+    v = s / (df2 + s);
+  }
+}
+
+}  // namespace
 
 double FTail(double df1, double df2, double x) {
   if (BadDf(df1, df2) || std::isnan(x)) return NaN;
   if (x <= 0.0) return 1.0;
-  return IBeta(df2 / (df2 + df1 * x), df2 / 2.0, df1 / 2.0);
+  double u, v;
+  Split(df1, df2, x, u, v);
+  return IBeta2(u, v, df2 / 2.0, df1 / 2.0);
 }
 
 double FCdf(double df1, double df2, double x) {
   if (BadDf(df1, df2) || std::isnan(x)) return NaN;
   if (x <= 0.0) return 0.0;
-  return IBeta(df1 / (df1 + df2 / x), df1 / 2.0, df2 / 2.0);
+  double u, v;
+  Split(df1, df2, x, u, v);
+  return IBeta2(v, u, df1 / 2.0, df2 / 2.0);
 }
 
 double FUprPct(double df1, double df2, double alpha) {

@@ -1,6 +1,7 @@
 // Student's t law through the incomplete beta function.
 #include "numeric/StudentT.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "numeric/Constants.h"
@@ -53,30 +54,27 @@ double TTail(double df, double t) {
   if (t == INF) return 0.0;
   if (t == -INF) return 1.0;
   if (df == INF) return ZTail(t);
+  // Both beta arguments are formed as quotients, so each keeps full relative
+  // accuracy even where the other is within df eps of 1.
   double w, wc;
   Split(df, t, w, wc);
-  if (t > 0.0) {
-    if (w == 1.0) return ZTail(t);  // t^2 lost against df
-    return 0.5 * IBeta(w, df / 2.0, 0.5);
+  if (wc == 0.0) return ZTail(t);  // t^2 lost entirely against df
+  if (w < DBL_MIN) {
+    // Far out (t^2 beyond the double range or df/t^2 below it) the tail is
+    // the leading term w^(df/2) / ((df/2) B(df/2, 1/2)) of the incomplete
+    // beta's series, taken in logarithms: for small df it is far from 0.
+    const double h = df / 2.0;
+    const double lnW = std::log(df) - 2.0 * std::log(std::fabs(t));
+    const double far = 0.5 * std::exp(h * lnW - std::log(h) - lnBetaF(h, 0.5));
+    return t > 0.0 ? far : 1.0 - far;
   }
-  if (wc == 0.0) return ZTail(t);
-  return 0.5 * (1.0 + IBeta(wc, 0.5, df / 2.0));
+  if (t > 0.0) return 0.5 * IBeta2(w, wc, df / 2.0, 0.5);
+  return 0.5 * (1.0 + IBeta2(wc, w, 0.5, df / 2.0));
 }
 
+// The law is symmetric: P(T <= t) = P(T >= -t).
 double TCdf(double df, double t) {
-  if (BadDf(df) || std::isnan(t)) return NaN;
-  if (t == 0.0) return 0.5;
-  if (t == INF) return 1.0;
-  if (t == -INF) return 0.0;
-  if (df == INF) return ZCdf(t);
-  double w, wc;
-  Split(df, t, w, wc);
-  if (t > 0.0) {
-    if (wc == 0.0) return ZCdf(t);
-    return 0.5 * (1.0 + IBeta(wc, 0.5, df / 2.0));
-  }
-  if (w == 1.0) return ZCdf(t);
-  return 0.5 * IBeta(w, df / 2.0, 0.5);
+  return TTail(df, -t);
 }
 
 double TUprPct(double df, double alpha) {
