@@ -16,6 +16,8 @@ namespace {
 constexpr double kEiSwitch = 40.0;
 // Above this Ei(x) > e^x / x exceeds the double range.
 constexpr double kEiOverflow = 720.0;
+// Above this e^x overflows.
+constexpr double kExpOverflow = 709.0;
 
 constexpr int kMaxTerms = 100000;
 constexpr int kMaxNewton = 10000;
@@ -57,8 +59,10 @@ double Ei(double x) {
       break;
     }
   }
-  // e^x/x taken as one exponential, so that it overflows only with Ei.
-  return std::exp(x - std::log(x)) * (1.0 + sum);
+  // Near the top of the range e^x/x is taken as one exponential, so that it
+  // overflows only with Ei; below, e^x / x keeps the exponent exact.
+  if (x > kExpOverflow) return std::exp(x - std::log(x)) * (1.0 + sum);
+  return std::exp(x) * (1.0 + sum) / x;
 }
 
 // ---- E_n ------------------------------------------------------------------
