@@ -13,7 +13,7 @@ namespace {
 using namespace render;
 
 // The motion state as Initialize leaves it, without a window or a polytope.
-class Motion : public ::testing::Test {
+class RenderMotion : public ::testing::Test {
  protected:
   void SetUp() override {
     iTheta = 0;
@@ -58,7 +58,7 @@ class Motion : public ::testing::Test {
   }
 };
 
-TEST_F(Motion, ASpeedChangeSnapsTheAngleToTheNewStep) {
+TEST_F(RenderMotion, ASpeedChangeSnapsTheAngleToTheNewStep) {
   struct Case {
     double before, step, after;
   };
@@ -74,7 +74,7 @@ TEST_F(Motion, ASpeedChangeSnapsTheAngleToTheNewStep) {
   }
 }
 
-TEST_F(Motion, EveryStepWrapsToExactlyZero) {
+TEST_F(RenderMotion, EveryStepWrapsToExactlyZero) {
   for (double step : {0.125, 0.25, 0.5, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 8.0, 9.0}) {
     iTheta = 0;
     Revolutions = 0;
@@ -86,7 +86,7 @@ TEST_F(Motion, EveryStepWrapsToExactlyZero) {
   }
 }
 
-TEST_F(Motion, ANewPlaneComesEvery1440FramesAtHalfADegree) {
+TEST_F(RenderMotion, ANewPlaneComesEvery1440FramesAtHalfADegree) {
   EXPECT_EQ(FramesToNewPlane(5000), 1440);
   EXPECT_EQ(Revolutions, 0);
   EXPECT_EQ(iTheta, 0);
@@ -98,7 +98,7 @@ TEST_F(Motion, ANewPlaneComesEvery1440FramesAtHalfADegree) {
   EXPECT_LE(Plane4U[0] * Plane4U[0] + Plane4U[1] * Plane4U[1] + Plane4U[2] * Plane4U[2], 1);
 }
 
-TEST_F(Motion, HoldKeepsThePlaneAndChangeStillReplacesIt) {
+TEST_F(RenderMotion, HoldKeepsThePlaneAndChangeStillReplacesIt) {
   Hold = true;
   EXPECT_EQ(FramesToNewPlane(3000), -1);
   EXPECT_EQ(Revolutions, 0);
@@ -110,7 +110,7 @@ TEST_F(Motion, HoldKeepsThePlaneAndChangeStillReplacesIt) {
   EXPECT_TRUE(Hold);
 }
 
-TEST_F(Motion, StoppedMotionDoesNotAskForARedraw) {
+TEST_F(RenderMotion, StoppedMotionDoesNotAskForARedraw) {
   Turn4 = false;
   Rotate3D = false;
   iTheta = 30;
@@ -127,7 +127,7 @@ TEST_F(Motion, StoppedMotionDoesNotAskForARedraw) {
   EXPECT_TRUE(Redraw);
 }
 
-TEST_F(Motion, TheEyeOrbitsOnAHorizontalCircleAroundTheOrigin) {
+TEST_F(RenderMotion, TheEyeOrbitsOnAHorizontalCircleAroundTheOrigin) {
   Rotate3D = true;
   Turn4 = false;
   for (int i = 0; i < 90; ++i) AdvanceMotion();
@@ -144,7 +144,7 @@ TEST_F(Motion, TheEyeOrbitsOnAHorizontalCircleAroundTheOrigin) {
   EXPECT_EQ(Theta3, 91);
 }
 
-TEST_F(Motion, TheLightFollowsItsKeysOnTheNextFrame) {
+TEST_F(RenderMotion, TheLightFollowsItsKeysOnTheNextFrame) {
   LX = 4;
   LY = 0;
   LZ = 3;

@@ -270,7 +270,7 @@ struct FlatFace {
   }
 };
 
-class Faces : public RenderFixture {
+class DrawFaceTest : public RenderFixture {
  protected:
   void SetUp() override {
     RenderFixture::SetUp();
@@ -292,7 +292,7 @@ class Faces : public RenderFixture {
   HBITMAP bitmap_ = nullptr;
 };
 
-TEST_F(Faces, EdgesInAnyOrderChainIntoThePolygon) {
+TEST_F(DrawFaceTest, EdgesInAnyOrderChainIntoThePolygon) {
   // The edges of the square listed out of order and in both directions.
   FlatFace square({{0, 1}, {3, 2}, {3, 0}, {1, 2}});
   render::DrawFace(dc_, square.p, 0);
@@ -308,7 +308,7 @@ TEST_F(Faces, EdgesInAnyOrderChainIntoThePolygon) {
   EXPECT_TRUE(platform::headless::Beeps().empty());
 }
 
-TEST_F(Faces, EdgesThatDoNotChainEndTheLoopWithTheErrorBeep) {
+TEST_F(DrawFaceTest, EdgesThatDoNotChainEndTheLoopWithTheErrorBeep) {
   FlatFace broken({{0, 1}, {2, 3}, {2, 3}, {0, 1}});
   render::DrawFace(dc_, broken.p, 0);
   EXPECT_EQ(WhitePixels(), 0);

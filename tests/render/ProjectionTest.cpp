@@ -31,7 +31,7 @@ void Points(PComplex& p, std::initializer_list<polytope::Vertex> points) {
   }
 }
 
-TEST(Projection, UnrotatedTesseractIsACubeWithinACube) {
+TEST(ProjectionStages, UnrotatedTesseractIsACubeWithinACube) {
   const PComplex cube = Tesseract();
   linalg::Matrix identity(4, 4);
   identity = 1;
@@ -59,7 +59,7 @@ TEST(Projection, UnrotatedTesseractIsACubeWithinACube) {
   EXPECT_EQ(projected.dim, 4);
 }
 
-TEST(Projection, TransformRotatesEveryVertex) {
+TEST(ProjectionStages, TransformRotatesEveryVertex) {
   const PComplex cube = Tesseract();
   linalg::Matrix swap(4, 4);  // exchanges x and w
   swap = 0;
@@ -75,7 +75,7 @@ TEST(Projection, TransformRotatesEveryVertex) {
   for (int v = 0; v < 16; ++v) EXPECT_EQ(rotated.vertices[v][0], cube.vertices[v][0]);
 }
 
-TEST(Projection, DeviceCoordinatesAreTruncatedTowardZero) {
+TEST(ProjectionStages, DeviceCoordinatesAreTruncatedTowardZero) {
   // Viewport 200 x 200 over the window (-1, -1)-(1, 1): device = 100 px + 100
   // with px = -x / z at distance 1.
   view3d::Context context;
@@ -93,7 +93,7 @@ TEST(Projection, DeviceCoordinatesAreTruncatedTowardZero) {
   EXPECT_EQ(device.vertices[2][0], 112);  // 112.5: perspective halves it
 }
 
-TEST(Projection, ResettingAWorkingCopyLeavesThePolytopeWhole) {
+TEST(ProjectionStages, ResettingAWorkingCopyLeavesThePolytopeWhole) {
   const PComplex cube = Tesseract();
   linalg::Matrix identity(4, 4);
   identity = 1;

@@ -12,16 +12,16 @@ namespace {
 
 using tesra_test::RenderFixture;
 
-class Scene : public RenderFixture {};
+class RenderScene : public RenderFixture {};
 
-TEST_F(Scene, TerminateWithoutAFrameReleasesNothing) {
+TEST_F(RenderScene, TerminateWithoutAFrameReleasesNothing) {
   render::Terminate();
   EXPECT_TRUE(render::FirstFrame);
   EXPECT_EQ(render::MemDC, nullptr);
   EXPECT_EQ(render::PenBack, nullptr);
 }
 
-TEST_F(Scene, FirstFrameSizesTheBookkeepingToTheTesseract) {
+TEST_F(RenderScene, FirstFrameSizesTheBookkeepingToTheTesseract) {
   FirstFrame(320, 200);
   EXPECT_FALSE(render::FirstFrame);
   EXPECT_EQ(render::EdgePen.size(), 32u);
@@ -35,7 +35,7 @@ TEST_F(Scene, FirstFrameSizesTheBookkeepingToTheTesseract) {
   EXPECT_NE(render::MemDC, nullptr);
 }
 
-TEST_F(Scene, CellCentroidsOfTheTesseractAreTheUnitAxes) {
+TEST_F(RenderScene, CellCentroidsOfTheTesseractAreTheUnitAxes) {
   FirstFrame(64, 64);
   int seen[4][2] = {};
   for (const linalg::Column& c : render::CellCentroid) {
@@ -53,7 +53,7 @@ TEST_F(Scene, CellCentroidsOfTheTesseractAreTheUnitAxes) {
   for (auto& axis : seen) EXPECT_TRUE(axis[0] == 1 && axis[1] == 1);
 }
 
-TEST_F(Scene, SimplexCellCentroidsAreOppositeTheirMissingVertex) {
+TEST_F(RenderScene, SimplexCellCentroidsAreOppositeTheirMissingVertex) {
   render::Cube = false;
   FirstFrame(64, 64);
   ASSERT_EQ(render::CellCentroid.size(), 5u);
@@ -67,7 +67,7 @@ TEST_F(Scene, SimplexCellCentroidsAreOppositeTheirMissingVertex) {
   EXPECT_EQ(render::CellBlue[4], 1);
 }
 
-TEST_F(Scene, InitializeSetsTheLightAndTheMotion) {
+TEST_F(RenderScene, InitializeSetsTheLightAndTheMotion) {
   render::dTheta4 = 0;  // speed lowered to 0 before the first tick
   render::Hold = true;
   render::Change = true;
@@ -88,7 +88,7 @@ TEST_F(Scene, InitializeSetsTheLightAndTheMotion) {
   EXPECT_EQ(render::CellBlue[7], 0.9);
 }
 
-TEST_F(Scene, TerminateReleasesTheBufferAndASecondRunStartsAfresh) {
+TEST_F(RenderScene, TerminateReleasesTheBufferAndASecondRunStartsAfresh) {
   FirstFrame(64, 64);
   render::Terminate();
   EXPECT_TRUE(render::FirstFrame);

@@ -28,7 +28,7 @@ std::string Read(const std::string& path) {
   return s.str();
 }
 
-TEST(Tool, WritesTheChosenFramesAndThePostScriptWireFrame) {
+TEST(TesraRender, WritesTheChosenFramesAndThePostScriptWireFrame) {
   std::system(("mkdir -p '" + kDir + "'").c_str());
   const std::string prefix = kDir + "/wire";
   ASSERT_EQ(RunTool("--preview --mode wire --frames 1,3 --seed 5 --out '" + prefix + "' --ps '" +
@@ -52,7 +52,7 @@ TEST(Tool, WritesTheChosenFramesAndThePostScriptWireFrame) {
   EXPECT_NE(ps.find("showpage\n"), std::string::npos);
 }
 
-TEST(Tool, OpaqueSimplexFrames) {
+TEST(TesraRender, OpaqueSimplexFrames) {
   const std::string prefix = kDir + "/opaque";
   std::system(("mkdir -p '" + kDir + "'").c_str());
   ASSERT_EQ(RunTool("--size 320x200 --shape simplex --mode opaque --turn3d off --count 2 --out '" +
@@ -64,7 +64,7 @@ TEST(Tool, OpaqueSimplexFrames) {
   EXPECT_LT(image.Count(RGB(0, 0, 0)), 320 * 200);
 }
 
-TEST(Tool, RejectsBadArguments) {
+TEST(TesraRender, RejectsBadArguments) {
   for (const char* args : {"--size 0x10", "--size 10", "--shape sphere", "--frames 0", "--count",
                            "--speed -1", "--bogus 1"}) {
     EXPECT_EQ(RunTool(args), 2) << args;
