@@ -9,10 +9,9 @@ namespace numeric {
 
 namespace {
 
-// Below this e^-x dwarfs the other terms, and the closed forms would
-// overflow in e^-x or x^2 long before the result does; the logarithmic forms
-// stay finite as far as the results do.
-constexpr double kFarLeft = -40.0;
+// Below this e^-x overflows while the results stay finite for a while; there
+// e^-x dwarfs the other terms and the logarithmic forms take over.
+constexpr double kFarLeft = -700.0;
 constexpr int kMaxTerms = 100;
 
 }  // namespace
