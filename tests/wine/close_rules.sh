@@ -31,6 +31,14 @@ closes_on "right button" click 3
 closes_on "movement of 60 pixels to the right" mousemove_relative 60 0
 closes_on "movement of 51 pixels up" mousemove_relative -- 0 -51
 
+# A WM_KEYDOWN (0x100) of X posted by another process closes it too, which
+# shows that the posted close triggers of preview.sh do reach a saver.
+reg_reset
+saver_at_centre
+window=$(probe find ScrClass Tesra | cut -d' ' -f2)
+probe post "$window" 0x100 0x58 0 >/dev/null || fail "cannot post to the saver"
+expect_exit "$saver" 1000 "posted key X"
+
 # Up to the default threshold of 50 pixels in x or in y the saver stays;
 # one pixel more ends it. Alt+F4 and Alt+X come as system keys, which the
 # saver does not count as a key press.

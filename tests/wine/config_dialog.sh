@@ -92,10 +92,10 @@ layout_errors() {
 # units near those make every control's rectangle agree.
 check_layout() {
   local ok box bx by
-  ok=$(echo "$1" | grep -m1 '^control id=1 ')
+  ok=$(grep -m1 '^control id=1 ' <<<"$1")
   ok=$(field "$ok" rect)
   ok=${ok#*,*,}
-  box=$(echo "$1" | grep -m1 '^control id=105 ')
+  box=$(grep -m1 '^control id=105 ' <<<"$1")
   box=$(field "$box" rect)
   box=${box##*x}
   bx=$(((${ok%x*} * 4 + 25) / 50))

@@ -24,11 +24,13 @@ mkdir -p "$WORK"
 # ---------------------------------------------------------------- clean-up
 
 # Every process a test starts is listed here and ended by its id when the
-# test ends, whether it passed or not.
+# test ends, whether it passed or not; then the commands in AT_EXIT run,
+# which undo what a test changed outside its folder.
 STARTED=()
+AT_EXIT=()
 
 stop_started() {
-  local pid
+  local pid command
   for pid in "${STARTED[@]}"; do
     if kill -0 "$pid" 2>/dev/null; then
       kill "$pid" 2>/dev/null || true
@@ -36,6 +38,9 @@ stop_started() {
   done
   for pid in "${STARTED[@]}"; do
     wait "$pid" 2>/dev/null || true
+  done
+  for command in "${AT_EXIT[@]}"; do
+    eval "$command" || true
   done
 }
 trap stop_started EXIT
@@ -117,6 +122,27 @@ wait_window() {
   echo "$id"
 }
 
+# windows_path PATH: the name under which Wine's programs see a Unix path.
+windows_path() {
+  local path=$1
+  echo "Z:${path//\//\\}"
+}
+
+# wait_line FILE PATTERN: waits (at most 10 s) until a line of FILE matches
+# the extended regular expression PATTERN and prints the first such line.
+wait_line() {
+  local deadline=$(($(now_ms) + 10000)) line
+  while [ "$(now_ms)" -lt "$deadline" ]; do
+    line=$(tr -d '\r' <"$1" | grep -E -m1 "$2" || true)
+    if [ -n "$line" ]; then
+      echo "$line"
+      return 0
+    fi
+    sleep 0.05
+  done
+  fail "no line matching /$2/ in $(basename "$1") within 10 s: $(tr -d '\r' <"$1")"
+}
+
 # probe ARGS...: runs window-probe inside Wine and prints its one line.
 probe() {
   wine "$TESRA_WINDOW_PROBE" "$@" 2>/dev/null | tr -d '\r'
@@ -127,10 +153,16 @@ probe() {
 TESRA_KEY='HKCU\Software\Zorvane\Tesra'
 SAVERS_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Screen Savers'
 
-# reg_reset: neither the saver's key nor the system's screen-saver values.
+# Wine's settings for tesra.scr alone, such as the Windows version it reports.
+APP_KEY='HKCU\Software\Wine\AppDefaults\tesra.scr'
+
+# reg_reset: neither the saver's key nor the system's screen-saver values,
+# and Wine's defaults for tesra.scr.
 reg_reset() {
-  wine reg delete "$TESRA_KEY" /f >/dev/null 2>&1 || true
-  wine reg delete "$SAVERS_KEY" /f >/dev/null 2>&1 || true
+  local key
+  for key in "$TESRA_KEY" "$SAVERS_KEY" "$APP_KEY"; do
+    wine reg delete "$key" /f >/dev/null 2>&1 || true
+  done
 }
 
 # reg_dword KEY NAME VALUE

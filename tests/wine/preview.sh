@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# tesra.scr /p <hwnd> in a preview host of ours (a borderless 152 x 112
+# window): the saver's child window fills the host's window rectangle, keys,
+# buttons, mouse movement and loss of activation leave it running, and the
+# host destroying its window ends the saver with exit code 0. (Wine does
+# not show another process's child window on screen, so the preview's
+# pixels are tested on the Linux build.)
+source "$(dirname "$0")/lib.sh"
+
+reg_reset
+start host "$WORK/host.log" wine "$TESRA_PREVIEW_HOST" "$(windows_path "$WORK/stop")"
+window=$(wait_line "$WORK/host.log" '^window [0-9]+$')
+window=${window#window }
+note "host window $window"
+
+xdotool mousemove 10 10
+start_saver saver /p "$window"
+child=$(wait_line "$WORK/host.log" '^child [0-9]+ ')
+note "$child"
+child_id=$(echo "$child" | cut -d' ' -f2)
+[ "$(field "$child" class)" = ScrClass ] || fail "child of class $(field "$child" class)"
+[ "$(field "$child" title)" = TesraPreview ] || fail "child titled $(field "$child" title)"
+[ "$(field "$child" parent)" = 152x112 ] || fail "host window is $(field "$child" parent)"
+[ "$(field "$child" size)" = 152x112 ] || fail "child of size $(field "$child" size)"
+[ "$(field "$child" at)" = 0,0 ] || fail "child at $(field "$child" at)"
+
+# Input as the user gives it: a key, clicks on the preview, a long mouse
+# movement across it.
+xdotool key x
+xdotool mousemove 176 156 click 1 click 3
+xdotool mousemove_relative 100 100
+expect_running "$saver" 1000 "preview after a key, clicks and a mouse movement"
+
+# Messages that would close the full-screen saver, posted to the preview:
+# WM_KEYDOWN (0x100) of X, WM_LBUTTONDOWN (0x201), WM_RBUTTONDOWN (0x204),
+# WM_MOUSEMOVE (0x200) far off, WM_ACTIVATE (0x6) and WM_ACTIVATEAPP (0x1C)
+# with a 0 that says the window lost activation.
+for message in "0x100 0x58 0" "0x201 1 0" "0x204 2 0" "0x200 0 0x01F401F4" "0x6 0 0" "0x1C 0 0"; do
+  # shellcheck disable=SC2086
+  probe post "$child_id" $message >/dev/null || fail "cannot post $message to the preview"
+done
+expect_running "$saver" 1000 "preview after posted close triggers"
+grep -q '^child gone' "$WORK/host.log" && fail "the preview window went away"
+
+touch "$WORK/stop"
+expect_exit "$saver" 1000 "saver after its host destroyed the window"
+expect_exit "$host" 2000 "preview host"

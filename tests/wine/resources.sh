@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# What tesra.scr carries, read through the system's own resource calls and
+# from its file header: string 1 (the display name), icon group 1 with a
+# 32 x 32 and a 16 x 16 image, dialog 104, a version record, a manifest
+# asking for version 6 of the common controls without declaring DPI
+# awareness; a GUI program that needs no DLL beyond the system's.
+source "$(dirname "$0")/lib.sh"
+
+info=$(probe resources "$(windows_path "$TESRA_SCR")")
+echo "$info"
+summary=$(head -n 1 <<<"$info")
+manifest=$(tail -n +2 <<<"$info")
+
+[[ "$summary" =~ string1=\"[^\"]+\" ]] || fail "no display name in string 1"
+icons=$(field "$summary" icons)
+[[ ",$icons," == *,32x32,* ]] || fail "icon group 1 has no 32 x 32 image: $icons"
+[[ ",$icons," == *,16x16,* ]] || fail "icon group 1 has no 16 x 16 image: $icons"
+[ "$(field "$summary" dialog104)" = 1 ] || fail "no dialog 104"
+[ "$(field "$summary" version)" = 1 ] || fail "no version record"
+
+grep -Eq 'name="Microsoft\.Windows\.Common-Controls"[^>]*version="6\.0\.0\.0"' \
+  <<<"$(tr -d '\n' <<<"$manifest")" ||
+  fail "the manifest does not ask for the common controls version 6"
+if grep -qi 'dpiaware' <<<"$manifest"; then
+  fail "the manifest declares DPI awareness"
+fi
+note "resources: $summary; manifest asks for common controls 6"
+
+header=$(x86_64-w64-mingw32-objdump -p "$TESRA_SCR")
+# Here-strings rather than pipes: grep -q stops reading early, and a writer
+# cut short would fail the pipeline.
+grep -Eq '^Subsystem[[:space:]]+0*2[[:space:]]' <<<"$header" || fail "not a GUI program"
+imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$header" | tr '[:upper:]' '[:lower:]' | sort |
+  tr '\n' ' ')
+note "imports: $imports"
+for dll in $imports; do
+  case $dll in
+    kernel32.dll | user32.dll | gdi32.dll | advapi32.dll | msvcrt.dll) ;;
+    *) fail "tesra.scr needs $dll, which Windows does not have" ;;
+  esac
+done
