@@ -58,9 +58,10 @@ void platform::headless::FailCreateCompatibleDC(bool fail) {
 }
 
 LPSTR GetCommandLineA(void) {
-  // The buffer lives until the next change of the command line.
-  commandLineBuffer =
+  // The buffer stays where it is until the command line changes.
+  std::string wanted =
       Hooks().commandLineSet ? Hooks().commandLine : QuoteCommandLine(ProcessArguments());
+  if (wanted != commandLineBuffer) commandLineBuffer = std::move(wanted);
   return commandLineBuffer.data();
 }
 

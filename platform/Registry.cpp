@@ -25,9 +25,14 @@ bool IsPredefined(uintptr_t v) {
   return v >= first && v <= first + 7;
 }
 
+struct OpenKey {
+  std::string path;
+  REGSAM access;
+};
+
 struct RegistryState {
-  std::map<uintptr_t, std::string> open;  // key handle -> path
-  RegStore cache;                         // as read at the last open
+  std::map<uintptr_t, OpenKey> open;  // key handle -> path and rights
+  RegStore cache;                     // as read at the last open
 };
 
 RegistryState& State() {
@@ -35,15 +40,20 @@ RegistryState& State() {
   return state;
 }
 
-// The path of a key handle; false for handles that are not ours.
-bool BasePath(HKEY key, std::string* path, LSTATUS* error) {
+// The path of a key handle; false for handles that are not ours, or that
+// lack the access right `needed`.
+bool BasePath(HKEY key, std::string* path, LSTATUS* error, REGSAM needed = 0) {
   if (key == HKEY_CURRENT_USER) {
     path->clear();
     return true;
   }
   auto it = State().open.find(FromHandle(key));
   if (it != State().open.end()) {
-    *path = it->second;
+    if ((it->second.access & needed) != needed) {
+      *error = ERROR_ACCESS_DENIED;
+      return false;
+    }
+    *path = it->second.path;
     return true;
   }
   *error = IsPredefined(FromHandle(key)) ? ERROR_FILE_NOT_FOUND : ERROR_INVALID_HANDLE;
@@ -76,9 +86,9 @@ bool JoinPath(const std::string& base, LPCSTR sub, std::string* out) {
   return true;
 }
 
-HKEY NewKey(const std::string& path) {
+HKEY NewKey(const std::string& path, REGSAM access) {
   const uintptr_t value = NewHandleValue();
-  State().open[value] = path;
+  State().open[value] = OpenKey{path, access};
   return ToHandle<HKEY>(value);
 }
 
@@ -112,7 +122,7 @@ void ResetRegistryHandles() {
 
 using namespace platform::detail;
 
-LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM, PHKEY result) {
+LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) {
   if (!result) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
   std::string base, path;
@@ -121,11 +131,11 @@ LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM, PHKEY result) {
   if (!JoinPath(base, subKey, &path)) return ERROR_INVALID_PARAMETER;
   LoadRegistry(RegistryFilePath(), &State().cache);
   if (!State().cache.Exists(path)) return ERROR_FILE_NOT_FOUND;
-  *result = NewKey(path);
+  *result = NewKey(path, access);
   return ERROR_SUCCESS;
 }
 
-LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR, DWORD, REGSAM,
+LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR, DWORD, REGSAM access,
                         LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition) {
   if (!result || reserved != 0) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
@@ -144,7 +154,7 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR, DWORD, R
     if (saved != ERROR_SUCCESS) return saved;
     if (disposition) *disposition = REG_CREATED_NEW_KEY;
   }
-  *result = NewKey(path);
+  *result = NewKey(path, access);
   return ERROR_SUCCESS;
 }
 
@@ -153,7 +163,7 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD t
   if (reserved || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
   std::string path;
   LSTATUS error = ERROR_INVALID_HANDLE;
-  if (!BasePath(key, &path, &error)) return error;
+  if (!BasePath(key, &path, &error, KEY_QUERY_VALUE)) return error;
   RegValue* v = FindValue(State().cache.Find(path), valueName);
   if (!v) return ERROR_FILE_NOT_FOUND;
   if (type) *type = v->type;
@@ -176,7 +186,7 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, c
     return ERROR_INVALID_PARAMETER;
   std::string path;
   LSTATUS error = ERROR_INVALID_HANDLE;
-  if (!BasePath(key, &path, &error))
+  if (!BasePath(key, &path, &error, KEY_SET_VALUE))
     return error == ERROR_FILE_NOT_FOUND ? ERROR_ACCESS_DENIED : error;
   RegValue value;
   value.name = valueName ? valueName : "";
@@ -194,7 +204,7 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, c
 LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName) {
   std::string path;
   LSTATUS error = ERROR_INVALID_HANDLE;
-  if (!BasePath(key, &path, &error)) return error;
+  if (!BasePath(key, &path, &error, KEY_SET_VALUE)) return error;
   RegStore current;
   LoadRegistry(RegistryFilePath(), &current);
   if (!FindValue(current.Find(path), valueName)) return ERROR_FILE_NOT_FOUND;

@@ -167,7 +167,10 @@ void SetForeignWindowQuery(const Backend* owner, ForeignWindowQuery query) {
 
 std::shared_ptr<Window> FindOrAdoptWindow(HWND handle) {
   if (auto w = FindWindowRecord(handle)) return w;
-  if (!handle || !foreignQuery || CurrentBackend() != foreignOwner) return nullptr;
+  if (!handle) return nullptr;
+  // The first call may be the one that selects the back end.
+  const Backend* backend = CurrentBackend();
+  if (!foreignQuery || backend != foreignOwner) return nullptr;
   RECT r{};
   if (!foreignQuery(handle, &r)) return nullptr;
   // Not linked into the Z order: the window belongs to another program,

@@ -63,12 +63,14 @@ void ScreenSize(int* width, int* height) {
 DWORD TickCount() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  const unsigned long long ms =
-      static_cast<unsigned long long>(ts.tv_sec) * 1000ULL + static_cast<unsigned long long>(ts.tv_nsec) / 1000000ULL;
+  const unsigned long long ms = static_cast<unsigned long long>(ts.tv_sec) * 1000ULL +
+                                static_cast<unsigned long long>(ts.tv_nsec) / 1000000ULL;
   return static_cast<DWORD>(ms);
 }
 
-bool KeepRunning() { return !Get().lost; }
+bool KeepRunning() {
+  return !Get().lost;
+}
 
 void SleepFor(DWORD ms) {
   if (Get().display) XFlush(Get().display);
@@ -95,13 +97,14 @@ BOOL SystemParameters(UINT action, UINT uiParam, void* pvParam, UINT) {
       if (!pvParam) return FALSE;
       *static_cast<BOOL*>(pvParam) = screenSaverRunning ? TRUE : FALSE;
       return TRUE;
-    default: return FALSE;
+    default:
+      return FALSE;
   }
 }
 
 const platform::detail::Backend kBackend = {
-    "x11",         ScreenSize,      TickCount,     WaitEvents,    KeepRunning,   SleepFor,
-    WindowCreated, WindowDestroyed, WindowChanged, WindowPainted, CursorChanged, MessageBox,
+    "x11",         ScreenSize,       TickCount,     WaitEvents,    KeepRunning,   SleepFor,
+    WindowCreated, WindowDestroyed,  WindowChanged, WindowPainted, CursorChanged, MessageBox,
     Beep,          SystemParameters,
 };
 
@@ -141,8 +144,8 @@ bool ReadVisual(State& st) {
     return first == 1;
   }();
   const bool serverLsb = ImageByteOrder(st.display) == LSBFirst;
-  st.directPixels = bpp == 32 && r == 0xFF0000 && g == 0xFF00 && b == 0xFF &&
-                    serverLsb == littleEndianHost;
+  st.directPixels =
+      bpp == 32 && r == 0xFF0000 && g == 0xFF00 && b == 0xFF && serverLsb == littleEndianHost;
   return true;
 }
 
@@ -210,8 +213,12 @@ State& Get() {
   return state;
 }
 
-int LastError() { return lastError; }
-void ClearError() { lastError = 0; }
+int LastError() {
+  return lastError;
+}
+void ClearError() {
+  lastError = 0;
+}
 
 XWindowRecord* Find(HWND handle) {
   auto it = Get().windows.find(handle);

@@ -106,10 +106,17 @@ void OnKey(const XKeyEvent& e, bool down) {
 void OnButton(const XButtonEvent& e, bool down) {
   MouseButton button;
   switch (e.button) {
-    case Button1: button = MouseButton::Left; break;
-    case Button2: button = MouseButton::Middle; break;
-    case Button3: button = MouseButton::Right; break;
-    default: return;
+    case Button1:
+      button = MouseButton::Left;
+      break;
+    case Button2:
+      button = MouseButton::Middle;
+      break;
+    case Button3:
+      button = MouseButton::Right;
+      break;
+    default:
+      return;
   }
   const POINT at = CursorPosition();
   if (at.x != e.x_root || at.y != e.y_root) InputMouseMove(e.x_root, e.y_root);
@@ -127,9 +134,13 @@ void Handle(XEvent& e) {
       break;
     }
     case ButtonPress:
-    case ButtonRelease: OnButton(e.xbutton, e.type == ButtonPress); break;
+    case ButtonRelease:
+      OnButton(e.xbutton, e.type == ButtonPress);
+      break;
     case KeyPress:
-    case KeyRelease: OnKey(e.xkey, e.type == KeyPress); break;
+    case KeyRelease:
+      OnKey(e.xkey, e.type == KeyPress);
+      break;
     case FocusIn:
       if (XWindowRecord* rec = FindByXid(e.xfocus.window)) {
         if (!CountsForFocus(e.xfocus)) break;
@@ -154,7 +165,9 @@ void Handle(XEvent& e) {
     case ConfigureNotify:
       if (XWindowRecord* rec = FindByXid(e.xconfigure.window)) SyncGeometry(*rec);
       break;
-    case DestroyNotify: OnDestroyed(e.xdestroywindow.window); break;
+    case DestroyNotify:
+      OnDestroyed(e.xdestroywindow.window);
+      break;
     case ClientMessage:
       if (e.xclient.message_type == st.wmProtocols && e.xclient.format == 32 &&
           static_cast<Atom>(e.xclient.data.l[0]) == st.wmDeleteWindow) {
@@ -162,8 +175,11 @@ void Handle(XEvent& e) {
           PostMessageA(rec->handle, WM_CLOSE, 0, 0);
       }
       break;
-    case MappingNotify: XRefreshKeyboardMapping(&e.xmapping); break;
-    default: break;
+    case MappingNotify:
+      XRefreshKeyboardMapping(&e.xmapping);
+      break;
+    default:
+      break;
   }
 }
 
@@ -192,7 +208,8 @@ bool WaitEvents(DWORD timeoutMs) {
   XFlush(st.display);
   if (!XPending(st.display)) {
     pollfd p{st.fd, POLLIN, 0};
-    const int timeout = timeoutMs == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(timeoutMs, INT_MAX));
+    const int timeout =
+        timeoutMs == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(timeoutMs, INT_MAX));
     const int r = poll(&p, 1, timeout);
     if (r < 0 && errno != EINTR) {
       st.lost = true;

@@ -20,12 +20,18 @@ struct Choice {
 
 std::vector<Choice> ChoicesFor(UINT type) {
   switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{"OK", IDOK}, {"Cancel", IDCANCEL}};
-    case MB_ABORTRETRYIGNORE: return {{"Abort", IDABORT}, {"Retry", IDRETRY}, {"Ignore", IDIGNORE}};
-    case MB_YESNOCANCEL: return {{"Yes", IDYES}, {"No", IDNO}, {"Cancel", IDCANCEL}};
-    case MB_YESNO: return {{"Yes", IDYES}, {"No", IDNO}};
-    case MB_RETRYCANCEL: return {{"Retry", IDRETRY}, {"Cancel", IDCANCEL}};
-    default: return {{"OK", IDOK}};
+    case MB_OKCANCEL:
+      return {{"OK", IDOK}, {"Cancel", IDCANCEL}};
+    case MB_ABORTRETRYIGNORE:
+      return {{"Abort", IDABORT}, {"Retry", IDRETRY}, {"Ignore", IDIGNORE}};
+    case MB_YESNOCANCEL:
+      return {{"Yes", IDYES}, {"No", IDNO}, {"Cancel", IDCANCEL}};
+    case MB_YESNO:
+      return {{"Yes", IDYES}, {"No", IDNO}};
+    case MB_RETRYCANCEL:
+      return {{"Retry", IDRETRY}, {"Cancel", IDCANCEL}};
+    default:
+      return {{"OK", IDOK}};
   }
 }
 
@@ -88,7 +94,8 @@ int MessageBox(HWND, const char* text, const char* caption, UINT type) {
       XDrawRectangle(st.display, box, st.gc, x, buttonsTop, buttonW, buttonH);
       if (static_cast<int>(i) == defaultIndex)
         XDrawRectangle(st.display, box, st.gc, x + 1, buttonsTop + 1, buttonW - 2, buttonH - 2);
-      const int lw = XTextWidth(st.font, choices[i].label, static_cast<int>(std::string(choices[i].label).size()));
+      const int lw = XTextWidth(st.font, choices[i].label,
+                                static_cast<int>(std::string(choices[i].label).size()));
       XDrawString(st.display, box, st.gc, x + (buttonW - lw) / 2,
                   buttonsTop + (buttonH - lineHeight) / 2 + st.font->ascent, choices[i].label,
                   static_cast<int>(std::string(choices[i].label).size()));
@@ -98,7 +105,8 @@ int MessageBox(HWND, const char* text, const char* caption, UINT type) {
   int answer = 0;
   while (!answer && !st.lost) {
     XEvent e;
-    XWindowEvent(st.display, box, ExposureMask | KeyPressMask | ButtonPressMask | StructureNotifyMask, &e);
+    XWindowEvent(st.display, box,
+                 ExposureMask | KeyPressMask | ButtonPressMask | StructureNotifyMask, &e);
     if (e.type == Expose && e.xexpose.count == 0) {
       draw();
     } else if (e.type == MapNotify) {

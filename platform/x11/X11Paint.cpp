@@ -40,9 +40,9 @@ unsigned long ServerPixel(const State& st, uint32_t rgb) {
 }
 
 bool MakeShared(State& st, Frame& f, int width, int height) {
-  f.image = XShmCreateImage(st.display, st.visual, static_cast<unsigned>(st.depth), ZPixmap,
-                            nullptr, &f.shm, static_cast<unsigned>(width),
-                            static_cast<unsigned>(height));
+  f.image =
+      XShmCreateImage(st.display, st.visual, static_cast<unsigned>(st.depth), ZPixmap, nullptr,
+                      &f.shm, static_cast<unsigned>(width), static_cast<unsigned>(height));
   if (!f.image) return false;
   const size_t bytes = static_cast<size_t>(f.image->bytes_per_line) * static_cast<size_t>(height);
   f.shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
@@ -80,8 +80,9 @@ bool MakeShared(State& st, Frame& f, int width, int height) {
 }
 
 bool MakePlain(State& st, Frame& f, int width, int height) {
-  f.image = XCreateImage(st.display, st.visual, static_cast<unsigned>(st.depth), ZPixmap, 0,
-                         nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+  f.image =
+      XCreateImage(st.display, st.visual, static_cast<unsigned>(st.depth), ZPixmap, 0, nullptr,
+                   static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
   if (!f.image) return false;
   const size_t bytes = static_cast<size_t>(f.image->bytes_per_line) * static_cast<size_t>(height);
   f.image->data = static_cast<char*>(std::calloc(bytes, 1));
@@ -113,7 +114,8 @@ void CopyRows(const State& st, const Surface& s, Frame& f, int left, int right, 
   const size_t span = static_cast<size_t>(right - left);
   for (int y = *top; y < *bottom; ++y) {
     const uint32_t* src = s.Row(y) + left;
-    char* row = f.image->data + static_cast<size_t>(y) * static_cast<size_t>(f.image->bytes_per_line);
+    char* row =
+        f.image->data + static_cast<size_t>(y) * static_cast<size_t>(f.image->bytes_per_line);
     if (st.directPixels) {
       uint32_t* dst = reinterpret_cast<uint32_t*>(row) + left;
       if (std::memcmp(dst, src, span * 4) == 0) continue;
@@ -154,7 +156,8 @@ void DrawDialogTexts(State& st, XWindowRecord& rec) {
   for (HWND c : d->children) {
     auto w = FindWindowRecord(c);
     if (!w || !w->visible || !w->cls) continue;
-    const std::string text = (w->style & SS_NOPREFIX) && w->cls->name == "STATIC" ? w->title : Plain(w->title);
+    const std::string text =
+        (w->style & SS_NOPREFIX) && w->cls->name == "STATIC" ? w->title : Plain(w->title);
     const int l = w->rect.left - d->clientRect.left, t = w->rect.top - d->clientRect.top;
     const int r = w->rect.right - d->clientRect.left, b = w->rect.bottom - d->clientRect.top;
     const int width = XTextWidth(st.font, text.data(), static_cast<int>(text.size()));
@@ -162,8 +165,10 @@ void DrawDialogTexts(State& st, XWindowRecord& rec) {
     bool frame = false;
     if (w->cls->name == "STATIC") {
       const DWORD align = w->style & SS_TYPEMASK;
-      if (align == SS_RIGHT) x = r - width;
-      else if (align == SS_CENTER) x = l + (r - l - width) / 2;
+      if (align == SS_RIGHT)
+        x = r - width;
+      else if (align == SS_CENTER)
+        x = l + (r - l - width) / 2;
     } else if (w->cls->name == "BUTTON") {
       const DWORD type = w->style & BS_TYPEMASK;
       if (type == BS_GROUPBOX) {
@@ -184,8 +189,7 @@ void DrawDialogTexts(State& st, XWindowRecord& rec) {
         frame = true;
       }
     }
-    XSetForeground(st.display, st.gc,
-                   ServerPixel(st, w->enabled ? 0x000000 : 0x808080));
+    XSetForeground(st.display, st.gc, ServerPixel(st, w->enabled ? 0x000000 : 0x808080));
     XDrawString(st.display, rec.xid, st.gc, x, y, text.data(), static_cast<int>(text.size()));
     if (frame && c == focus) {
       XSetLineAttributes(st.display, st.gc, 1, LineOnOffDash, CapButt, JoinMiter);
@@ -220,7 +224,8 @@ void Show(HWND handle, RECT box, bool force) {
     bottom = askedBottom;
   }
   if (top < bottom) {
-    const unsigned bw = static_cast<unsigned>(right - left), bh = static_cast<unsigned>(bottom - top);
+    const unsigned bw = static_cast<unsigned>(right - left),
+                   bh = static_cast<unsigned>(bottom - top);
     if (f.shared) {
       XShmPutImage(st.display, rec->xid, st.gc, f.image, left, top, left, top, bw, bh, False);
       f.busy = true;
@@ -234,7 +239,9 @@ void Show(HWND handle, RECT box, bool force) {
 
 }  // namespace
 
-void WindowPainted(HWND window, const RECT& rect) { Show(window, rect, false); }
+void WindowPainted(HWND window, const RECT& rect) {
+  Show(window, rect, false);
+}
 
 void Repaint(XWindowRecord& w) {
   auto record = FindWindowRecord(w.handle);

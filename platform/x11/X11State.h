@@ -36,7 +36,7 @@ struct XWindowRecord {
   Window xid = 0;
   bool fullScreen = false;  // override-redirect, above the others
   bool mapped = false;
-  bool dialog = false;      // draws its controls' texts over its face
+  bool dialog = false;  // draws its controls' texts over its face
   Frame frame;
   HWND focusShown = nullptr;  // the focus whose mark was last drawn
 };

@@ -22,7 +22,9 @@ namespace {
 
 using platform::detail::FindWindowRecord;
 
-bool IsForeignRecord(const platform::detail::Window& w) { return !w.cls && !w.proc; }
+bool IsForeignRecord(const platform::detail::Window& w) {
+  return !w.cls && !w.proc;
+}
 
 bool IsFullScreenStyle(const platform::detail::Window& w) {
   return !w.parent && (w.style & WS_POPUP) && (w.style & WS_CAPTION) != WS_CAPTION;
@@ -79,7 +81,8 @@ bool WindowCreated(HWND handle) {
 
   XSetWindowAttributes a{};
   unsigned long mask = CWBackPixel | CWBorderPixel | CWEventMask | CWColormap;
-  a.background_pixel = rec->dialog ? WhitePixel(st.display, st.screen) : BlackPixel(st.display, st.screen);
+  a.background_pixel =
+      rec->dialog ? WhitePixel(st.display, st.screen) : BlackPixel(st.display, st.screen);
   a.border_pixel = 0;
   a.colormap = DefaultColormap(st.display, st.screen);
   a.event_mask = ExposureMask | StructureNotifyMask;
@@ -100,9 +103,9 @@ bool WindowCreated(HWND handle) {
     y -= p->clientRect.top;
   }
   ClearError();
-  const Window xid = XCreateWindow(st.display, parentXid, x, y, static_cast<unsigned>(ClientWidth(*w)),
-                                   static_cast<unsigned>(ClientHeight(*w)), 0, st.depth, InputOutput,
-                                   st.visual, mask, &a);
+  const Window xid = XCreateWindow(
+      st.display, parentXid, x, y, static_cast<unsigned>(ClientWidth(*w)),
+      static_cast<unsigned>(ClientHeight(*w)), 0, st.depth, InputOutput, st.visual, mask, &a);
   XSync(st.display, False);
   if (!xid || LastError()) {
     if (xid && !LastError()) XDestroyWindow(st.display, xid);

@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cstdlib>
 
-
 namespace platform::x11 {
 namespace {
 
@@ -17,7 +16,8 @@ unsigned long ParseWindowId(const std::string& text) {
   const std::string digits = text.substr(hex ? 2 : 0);
   if (digits.empty() || digits.size() > 10) return 0;
   for (char c : digits)
-    if (!(hex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c))))
+    if (!(hex ? std::isxdigit(static_cast<unsigned char>(c))
+              : std::isdigit(static_cast<unsigned char>(c))))
       return 0;
   const unsigned long long v = std::strtoull(digits.c_str(), nullptr, hex ? 16 : 10);
   return v > 0xFFFFFFFFull ? 0 : static_cast<unsigned long>(v);

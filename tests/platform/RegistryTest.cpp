@@ -189,6 +189,11 @@ TEST_F(RegistryTest, KeyHandlesAreChecked) {
                            reinterpret_cast<BYTE*>(&v), 4),
             ERROR_INVALID_HANDLE);
   EXPECT_EQ(RegCloseKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
+  // A key opened for reading cannot be written.
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValueExA(key, "x", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4),
+            ERROR_ACCESS_DENIED);
+  RegCloseKey(key);
 }
 
 TEST_F(RegistryTest, DamagedFilesReadAsNoKeysAndAreNotTouchedByReads) {
