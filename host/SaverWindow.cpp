@@ -8,7 +8,7 @@
 #include "host/RunMode.h"
 #include "host/SaverSettings.h"
 #include "render/Options.h"
-#include "render/Render.h"
+#include "render/Entry.h"
 
 // Contents: the speed table, the command keys, the close rules, the window
 // procedure, DoSaver.

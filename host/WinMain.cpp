@@ -7,7 +7,7 @@
 #include "host/SaverWindow.h"
 #include "host/resources/resource.h"
 #include "polytope/Failure.h"
-#include "render/Render.h"
+#include "render/Entry.h"
 
 int ScrMode = smNone;
 HINSTANCE hInstance = NULL;

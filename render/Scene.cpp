@@ -6,7 +6,7 @@
 
 #include "numeric/Constants.h"
 #include "render/Options.h"
-#include "render/Render.h"
+#include "render/Entry.h"
 
 namespace render {
 

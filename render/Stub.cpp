@@ -1,6 +1,6 @@
 // Entry points that do nothing, for builds in which the libraries under the
 // renderer are not all present yet.
-#include "render/Render.h"
+#include "render/Entry.h"
 
 namespace render {
 

@@ -6,5 +6,5 @@
 #include "render/Motion.h"
 #include "render/Options.h"
 #include "render/Paint.h"
-#include "render/Render.h"
+#include "render/Entry.h"
 #include "render/Scene.h"

@@ -15,7 +15,7 @@
 #include "render/Classify.h"
 #include "render/Options.h"
 #include "render/Paint.h"
-#include "render/Render.h"
+#include "render/Entry.h"
 #include "render/Scene.h"
 #include "tests/render/RenderFixture.h"
 #include "tests/support/Child.h"

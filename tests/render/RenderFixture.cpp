@@ -2,7 +2,7 @@
 
 #include "platform/headless/Headless.h"
 #include "render/Options.h"
-#include "render/Render.h"
+#include "render/Entry.h"
 #include "render/Scene.h"
 
 namespace tesra_test {

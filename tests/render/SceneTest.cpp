@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "render/Options.h"
-#include "render/Render.h"
+#include "render/Entry.h"
 #include "render/Scene.h"
 #include "tests/render/RenderFixture.h"
 

@@ -24,7 +24,7 @@
 #include "platform/headless/Headless.h"
 #include "render/Classify.h"
 #include "render/Options.h"
-#include "render/Render.h"
+#include "render/Entry.h"
 #include "render/Scene.h"
 #include "tools/tesra-render/WireFramePs.h"
 
