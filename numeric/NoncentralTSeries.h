@@ -1,0 +1,119 @@
+#pragma once
+// Shared pieces of the noncentral t series (internal to the library): the
+// Poisson weights at the mode, the argument x = t^2/(df + t^2) without
+// overflow, and the outward walk that sums a series from its largest term.
+#include <cmath>
+
+#include "numeric/Constants.h"
+#include "numeric/Gamma.h"
+
+namespace numeric {
+namespace nct_detail {
+
+// The walks need about 8 sqrt(m) sweeps on each side of the mode; beyond
+// this Poisson mean the cap below would be reached first, and the functions
+// answer NaN rather than a truncated sum.
+constexpr double kMaxMean = 1e10;
+constexpr long kMaxSweeps = 5000000;
+// Forward series from index 0 need about m + 10 sqrt(m) terms.
+constexpr long kMaxForward = 2000000;
+
+// x = t^2/(df + t^2) and 1 - x = df/(df + t^2), each formed directly; a t^2
+// that overflows gives x = 1.
+struct Args {
+  double x, omx;
+};
+inline Args XArgs(double df, double t) {
+  if (df == INFINITY) return {0.0, 1.0};
+  const double tt = t * t;
+  if (tt == INFINITY) return {1.0, 0.0};
+  const double s = df + tt;
+  return {tt / s, df / s};
+}
+
+// Stirling's remainder ln j! - ((j + 1/2) ln j - j + ln sqrt(2 pi)) for
+// j >= 15, where the omitted term is below 1e-14.
+inline double StirlingRemainder(double j) {
+  const double r = 1.0 / j, r2 = r * r;
+  return r * (1.0 / 12 - r2 * (1.0 / 360 - r2 * (1.0 / 1260 - r2 / 1680)));
+}
+
+// The Poisson weight e^-m m^j / j! for an integral j >= 0 and m > 0. Near
+// the mode j ln m, m and ln j! are all about m ln m, and their difference
+// would keep only the digits that rounding leaves; in Stirling's form the
+// large parts cancel exactly: j (ln(m/j) - (m - j)/j) - ln sqrt(2 pi j).
+inline double PoissonWeight(double j, double m) {
+  if (j < 15) return std::exp((j == 0 ? 0.0 : j * std::log(m)) - m - lnGammaF(j + 1));
+  const double d = (m - j) / j;
+  return std::exp(j * (std::log1p(d) - d) - 0.5 * std::log(static_cast<double>(TWOPI) * j) -
+                  StirlingRemainder(j));
+}
+
+// Gamma(j + 1)/Gamma(j + 3/2), by Stirling's series for j >= 15 (where the
+// difference of two log-gammas would lose digits), else from lnGammaF.
+inline double HalfStepRatio(double j) {
+  if (j < 15) return std::exp(lnGammaF(j + 1) - lnGammaF(j + 1.5));
+  const double z = j + 1;
+  // ln Gamma(z + 1/2) - ln Gamma(z) = 1/2 ln z + (z log1p(1/(2z)) - 1/2)
+  //   + S(z + 1/2) - S(z), with S Stirling's remainder of ln Gamma.
+  auto S = [](double v) { return StirlingRemainder(v); };
+  const double u = 0.5 / z;
+  // z log1p(u) - 1/2 = z (log1p(u) - u), kept free of cancellation.
+  const double l = 0.5 * std::log(z) + z * (std::log1p(u) - u) + S(z + 0.5) - S(z);
+  return std::exp(-l);
+}
+
+// ln of the density's constant: h ln df - delta^2/2 - ln sqrt(pi) -
+// lnGamma(h) - (h + 1/2) ln(df + t^2), with the first and last terms
+// combined as -h log1p(t^2/df) - ln(df + t^2)/2 so that a large df does not
+// cancel them.
+inline long double DensityLog(double df, double delta, double t) {
+  const double h = df / 2.0, tt = t * t;
+  return -static_cast<long double>(h) * std::log1p(tt / df) - 0.5L * std::log(df + tt) -
+         static_cast<long double>(delta) * delta / 2 - LOGROOTPI - lnGammaF(h);
+}
+
+// The index of the largest pair of terms of the density series (and, with
+// df + 2 for df, of its t-derivative).
+inline double DensityPeak(double y, double df) {
+  const long double disc = (static_cast<long double>(y) - 2) * (y - 2) + 8.0L * y * df;
+  const double k0 = std::ceil(static_cast<double>((std::sqrt(disc) + y - 6) / 4));
+  return k0 <= 0.0 ? 0.0 : std::floor(k0 / 2.0);
+}
+
+// The index where terms with ratio r(j) = c (j + b) / ((j + 1)(j + 3/2))
+// stop growing: the root of (j + 1)(j + 3/2) = c (j + b), rounded down, and
+// not below 0.
+inline double RatioPeak(double c, double b) {
+  const double u = c - 2.5;
+  const double disc = u * u - 4.0 * (1.5 - c * b);
+  const double j = std::floor((u + std::sqrt(disc > 0 ? disc : 0.0)) / 2.0);
+  return j > 0 ? j : 0.0;
+}
+
+// Sums a series outward from its largest term. Each sweep takes the next
+// term above (up()) and, while lower() reports an index above 0, the next
+// term below (down()); every step returns the term's contribution to the sum
+// and to a companion total (the Poisson weights, say; 0 when unused). The
+// walk ends with the first sweep that changes neither total. NaN for a NaN
+// sum or when the sweep cap is reached.
+template <class Up, class Down, class Lower>
+double Walk(double sum, double total, Up up, Down down, Lower lower) {
+  for (long sweep = 0; sweep < kMaxSweeps; ++sweep) {
+    const double sum0 = sum, total0 = total;
+    double dt = 0;
+    sum += up(dt);
+    total += dt;
+    if (lower()) {
+      dt = 0;
+      sum += down(dt);
+      total += dt;
+    }
+    if (std::isnan(sum)) return sum;
+    if (sum == sum0 && total == total0) return sum;
+  }
+  return NAN;
+}
+
+}  // namespace nct_detail
+}  // namespace numeric
