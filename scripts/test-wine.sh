@@ -42,6 +42,7 @@ cmake --build "$tests_build" -j "$jobs"
 # number, the Wine prefix, Wine's caches, each test's screenshots and logs.
 run=$(mktemp -d "${TMPDIR:-/tmp}/tesra-wine.XXXXXX")
 xvfb_pid=
+ctest_pid=
 export WINEPREFIX="$run/prefix" WINEARCH=win64 WINEDEBUG=-all
 # No Mono or Gecko installers, no desktop menu entries, and no debugger
 # that would hang a crashed program on its dialog.
@@ -53,6 +54,9 @@ mkdir -p "$TESRA_WINE_RUN"
 finish() {
   local status=$?
   trap - EXIT INT TERM
+  if [ -n "$ctest_pid" ] && kill -0 "$ctest_pid" 2>/dev/null; then
+    kill "$ctest_pid" 2>/dev/null || true
+  fi
   if [ -d "$WINEPREFIX" ]; then
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
@@ -100,4 +104,8 @@ wine reg import "$run/settings.reg" >/dev/null 2>&1
 echo "=== wine: prefix ready after $(($(date +%s) - began)) s"
 
 echo "=== wine: test"
-ctest --test-dir "$tests_build" -L wine --output-on-failure "$@"
+# In the background, so that a signal to this script reaches the trap at
+# once and the trap can end ctest as well.
+ctest --test-dir "$tests_build" -L wine --output-on-failure "$@" &
+ctest_pid=$!
+wait "$ctest_pid"
