@@ -623,9 +623,14 @@ HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
   return nullptr;
 }
 
+// The record of a window, with the desktop's size brought up to date.
+std::shared_ptr<Window> Geometry(HWND window) {
+  if (window && window == State().desktop) return FindWindowRecord(DesktopHandle());
+  return FindOrAdoptWindow(window);
+}
+
 BOOL GetWindowRect(HWND window, LPRECT rect) {
-  auto w =
-      window == State().desktop ? FindWindowRecord(DesktopHandle()) : FindOrAdoptWindow(window);
+  auto w = Geometry(window);
   if (!w || !rect) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
@@ -635,8 +640,7 @@ BOOL GetWindowRect(HWND window, LPRECT rect) {
 }
 
 BOOL GetClientRect(HWND window, LPRECT rect) {
-  auto w =
-      window == State().desktop ? FindWindowRecord(DesktopHandle()) : FindOrAdoptWindow(window);
+  auto w = Geometry(window);
   if (!w || !rect) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;

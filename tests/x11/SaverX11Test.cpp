@@ -1,0 +1,315 @@
+// The Linux saver on a real X server: each test starts its own Xvfb, runs
+// the tesra program in it, drives it with xdotool and looks at the screen.
+// Screenshots go to the folder TESRA_SHOTS for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/x11/XSession.h"
+
+namespace {
+
+using x11test::Program;
+
+// How long a close trigger may take to end the saver. The saver answers
+// input between two 20 ms frames; the rest is margin for a loaded machine.
+constexpr int kEndMs = 2000;
+// How long a program may take to start and show its first picture.
+constexpr int kStartMs = 15000;
+
+const char kSaverTitle[] = "Tesra";
+const char kDialogTitle[] = "Tesra Screen Saver Configuration Dialog";
+
+std::string Hex(Window w) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "0x%lx", static_cast<unsigned long>(w));
+  return buffer;
+}
+
+class SaverX11Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(xvfb_.Start(1280, 720)) << "Xvfb did not start";
+    config_ = x11test::TempFolder("config");
+    std::filesystem::create_directories(TESRA_SHOTS);
+  }
+  void TearDown() override {
+    if (HasFailure())
+      std::fprintf(stderr, "tesra's standard error:\n%s\n",
+                   x11test::ReadFile(config_ + "/stderr.txt").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(config_, ignored);
+  }
+
+  std::vector<std::string> Env(std::vector<std::string> more = {}) const {
+    more.push_back("DISPLAY=" + xvfb_.Name());
+    more.push_back("XDG_CONFIG_HOME=" + config_);
+    more.push_back("TESRA_BACKEND");
+    return more;
+  }
+
+  bool Tesra(Program& p, std::vector<std::string> args, std::vector<std::string> env = {}) {
+    args.insert(args.begin(), TESRA_EXE);
+    return p.Start(args, Env(env), config_ + "/stderr.txt");
+  }
+
+  bool Tool(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    return x11test::RunTool(args, Env());
+  }
+
+  void Shot(const platform::Image& image, const std::string& name) {
+    platform::WritePng(image, std::string(TESRA_SHOTS) + "/" + name + ".png");
+  }
+
+  // Starts the full-screen saver and waits for its first picture.
+  void StartSaver(Program& p, std::vector<std::string> env = {}) {
+    ASSERT_TRUE(Tesra(p, {"/s"}, env));
+    ASSERT_NE(x11test::WaitForWindow(d(), xvfb_.Root(), kSaverTitle, kStartMs), 0u);
+    ASSERT_TRUE(x11test::WaitForPicture(d(), xvfb_.Root(), 0.02, kStartMs));
+  }
+
+  Display* d() const { return xvfb_.display(); }
+
+  x11test::Xvfb xvfb_;
+  std::string config_;
+};
+
+// ---- full screen ----
+
+struct PixelPath {
+  const char* name;
+  const char* env;  // selects how pixels reach the server
+};
+
+void PrintTo(const PixelPath& p, std::ostream* os) {
+  *os << p.name;
+}
+
+class SaverPixelsTest : public SaverX11Test, public ::testing::WithParamInterface<PixelPath> {};
+
+TEST_P(SaverPixelsTest, FullScreenShowsShadedTesseractAndOSwitchesToWireFrame) {
+  Program saver;
+  StartSaver(saver, {GetParam().env});
+
+  const Window w = x11test::WaitForWindow(d(), xvfb_.Root(), kSaverTitle, 0);
+  XWindowAttributes a{};
+  ASSERT_TRUE(XGetWindowAttributes(d(), w, &a));
+  EXPECT_EQ(a.width, 1280);
+  EXPECT_EQ(a.height, 720);
+  EXPECT_TRUE(a.override_redirect) << "a full-screen saver is not managed (no decorations)";
+  Window child = 0;
+  int x = -1, y = -1;
+  XTranslateCoordinates(d(), w, xvfb_.Root(), 0, 0, &x, &y, &child);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+
+  const platform::Image opaque = x11test::GrabAll(d(), xvfb_.Root());
+  Shot(opaque, std::string("saver-opaque-") + GetParam().name);
+  // Shaded faces: a good part of the screen, in more than one shade.
+  EXPECT_GT(x11test::LitShare(opaque), 0.05);
+  EXPECT_GE(x11test::LitColours(opaque), 2);
+
+  ASSERT_TRUE(Tool({"key", "o"}));
+  platform::Image wire;
+  for (int i = 0; i < 100; ++i) {
+    wire = x11test::GrabAll(d(), xvfb_.Root());
+    if (x11test::LitShare(wire) < 0.02) break;
+    x11test::Pause(20);
+  }
+  Shot(wire, std::string("saver-wire-") + GetParam().name);
+  // Thin edges only: little of the screen, but something.
+  EXPECT_LT(x11test::LitShare(wire), 0.02);
+  EXPECT_GT(x11test::LitShare(wire), 0.0005);
+  EXPECT_TRUE(saver.Running()) << "O is a command key and keeps the saver running";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SaverPixelsTest,
+                         ::testing::Values(PixelPath{"shm", "TESRA_X11_NO_SHM"},
+                                           PixelPath{"plain", "TESRA_X11_NO_SHM=1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaverX11Test, CloseTriggersEndTheSaverWithCodeZero) {
+  struct Trigger {
+    const char* name;
+    std::vector<std::string> xdotool;  // empty: the focus goes to another program
+  };
+  const Trigger triggers[] = {
+      {"a key that is no command", {"key", "x"}},
+      {"a mouse button", {"click", "1"}},
+      {"movement beyond the threshold", {"mousemove_relative", "--", "80", "0"}},
+      {"loss of the focus", {}},
+  };
+  for (const Trigger& t : triggers) {
+    SCOPED_TRACE(t.name);
+    Program saver;
+    StartSaver(saver);
+    if (t.xdotool.empty()) {
+      const Window other = x11test::MakeHostWindow(d(), 50, 50, "other program");
+      XSetInputFocus(d(), other, RevertToParent, CurrentTime);
+      XSync(d(), False);
+    } else {
+      ASSERT_TRUE(Tool(t.xdotool));
+    }
+    int status = -1;
+    ASSERT_TRUE(saver.WaitExit(kEndMs, &status)) << "still running";
+    EXPECT_EQ(status, 0);
+  }
+}
+
+TEST_F(SaverX11Test, SmallMovesCommandKeysAndAltKeysKeepTheSaverRunning) {
+  Program saver;
+  StartSaver(saver);
+  // The default threshold is 50 pixels; F and 3 are commands; keys with Alt
+  // come as WM_SYSKEYDOWN, and Alt+F4 is swallowed.
+  for (const std::vector<std::string>& input :
+       {std::vector<std::string>{"mousemove_relative", "--", "10", "0"},
+        std::vector<std::string>{"mousemove_relative", "--", "0", "-10"},
+        std::vector<std::string>{"key", "f"}, std::vector<std::string>{"key", "3"},
+        std::vector<std::string>{"key", "alt+x"}, std::vector<std::string>{"key", "alt+F4"},
+        std::vector<std::string>{"key", "F10"}}) {
+    ASSERT_TRUE(Tool(input));
+  }
+  x11test::Pause(500);
+  EXPECT_TRUE(saver.Running());
+}
+
+TEST_F(SaverX11Test, WithoutADisplayNothingIsShownAndTheCodeIsZero) {
+  for (const char* display : {"DISPLAY", "DISPLAY=:4095"}) {
+    SCOPED_TRACE(display);
+    Program saver;
+    ASSERT_TRUE(
+        saver.Start({TESRA_EXE, "/s"}, {display, "TESRA_BACKEND", "XDG_CONFIG_HOME=" + config_}));
+    int status = -1;
+    ASSERT_TRUE(saver.WaitExit(kStartMs, &status));
+    EXPECT_EQ(status, 0);
+  }
+}
+
+// ---- preview and xscreensaver ----
+
+TEST_F(SaverX11Test, PreviewDrawsInsideTheHostWindowAndEndsWithIt) {
+  const Window host = x11test::MakeHostWindow(d(), 320, 240, "preview host");
+  Program saver;
+  ASSERT_TRUE(Tesra(saver, {"/p", std::to_string(host)}));
+  ASSERT_TRUE(x11test::WaitForPicture(d(), host, 0.05, kStartMs));
+  Shot(x11test::GrabAll(d(), host), "preview-320x240");
+
+  Window rootReturn = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  ASSERT_TRUE(XQueryTree(d(), host, &rootReturn, &parent, &children, &count));
+  ASSERT_EQ(count, 1u) << "one child window, the saver's";
+  XWindowAttributes a{};
+  XGetWindowAttributes(d(), children[0], &a);
+  XFree(children);
+  EXPECT_EQ(a.width, 320);
+  EXPECT_EQ(a.height, 240);
+
+  XDestroyWindow(d(), host);
+  XSync(d(), False);
+  int status = -1;
+  ASSERT_TRUE(saver.WaitExit(kEndMs, &status)) << "the preview outlived its host window";
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(SaverX11Test, PreviewOfAWindowThatDoesNotExistEndsAtOnce) {
+  for (const char* id : {"0", "4194303", "junk"}) {
+    SCOPED_TRACE(id);
+    Program saver;
+    ASSERT_TRUE(Tesra(saver, {"/p", id}));
+    int status = -1;
+    ASSERT_TRUE(saver.WaitExit(kStartMs, &status));
+    EXPECT_EQ(status, 0);
+  }
+}
+
+TEST_F(SaverX11Test, RootDrawsIntoTheXScreenSaverWindow) {
+  const Window host = x11test::MakeHostWindow(d(), 400, 300, "xscreensaver");
+  Program saver;
+  ASSERT_TRUE(Tesra(saver, {"--root"}, {"XSCREENSAVER_WINDOW=" + Hex(host)}));
+  ASSERT_TRUE(x11test::WaitForPicture(d(), host, 0.05, kStartMs));
+  Shot(x11test::GrabAll(d(), host), "xscreensaver-root");
+  EXPECT_TRUE(saver.Running());
+}
+
+TEST_F(SaverX11Test, WindowIdDrawsAtTheWindowsSize) {
+  const Window host = x11test::MakeHostWindow(d(), 152, 112, "small preview");
+  Program saver;
+  ASSERT_TRUE(Tesra(saver, {"--window-id", Hex(host)}));
+  ASSERT_TRUE(x11test::WaitForPicture(d(), host, 0.05, kStartMs));
+  Shot(x11test::GrabAll(d(), host), "window-id-152x112");
+  // Input given to the host is not the saver's: it keeps drawing.
+  ASSERT_TRUE(Tool({"mousemove", "100", "100", "click", "1", "key", "x"}));
+  x11test::Pause(300);
+  EXPECT_TRUE(saver.Running());
+}
+
+// ---- configuration dialog ----
+
+TEST_F(SaverX11Test, DialogStoresTheBoxesOnEnterAndEscapeChangesNothing) {
+  const std::string file = config_ + "/tesra/registry.reg";
+  {
+    Program dialog;
+    ASSERT_TRUE(Tesra(dialog, {"/c"}));
+    const Window w = x11test::WaitForWindow(d(), xvfb_.Root(), kDialogTitle, kStartMs);
+    ASSERT_NE(w, 0u);
+    ASSERT_TRUE(x11test::WaitForPicture(d(), w, 0.5, kStartMs));
+    Shot(x11test::GrabAll(d(), w), "dialog");
+    // The "3-D rotation" box sits at (13, 38) dialog units, 6/4 and 13/8
+    // pixels each: its 12-pixel box is centred in the 16-pixel control.
+    ASSERT_TRUE(Tool({"mousemove", "--window", std::to_string(w), "25", "69", "click", "1"}));
+    // The focus starts on the first tab stop, "Opaque": Space toggles it.
+    ASSERT_TRUE(Tool({"key", "space"}));
+    x11test::Pause(200);
+    Shot(x11test::GrabAll(d(), w), "dialog-toggled");
+    ASSERT_TRUE(Tool({"key", "Return"}));
+    int status = -1;
+    ASSERT_TRUE(dialog.WaitExit(kEndMs, &status));
+    EXPECT_EQ(status, 0);
+  }
+  const std::string stored = x11test::ReadFile(file);
+  EXPECT_NE(stored.find("\"Opaque\"=dword:00000000"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("\"Rotate3D\"=dword:00000000"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("\"Cube\"=dword:00000001"), std::string::npos) << stored;
+
+  {
+    Program dialog;
+    ASSERT_TRUE(Tesra(dialog, {"/c"}));
+    const Window w = x11test::WaitForWindow(d(), xvfb_.Root(), kDialogTitle, kStartMs);
+    ASSERT_NE(w, 0u);
+    ASSERT_TRUE(x11test::WaitForPicture(d(), w, 0.5, kStartMs));
+    ASSERT_TRUE(Tool({"key", "space", "Tab", "space", "Escape"}));
+    int status = -1;
+    ASSERT_TRUE(dialog.WaitExit(kEndMs, &status));
+    EXPECT_EQ(status, 0);
+  }
+  EXPECT_EQ(x11test::ReadFile(file), stored);
+}
+
+TEST_F(SaverX11Test, DialogClosedByTheWindowManagerCancels) {
+  Program dialog;
+  ASSERT_TRUE(Tesra(dialog, {"/c"}));
+  const Window w = x11test::WaitForWindow(d(), xvfb_.Root(), kDialogTitle, kStartMs);
+  ASSERT_NE(w, 0u);
+  ASSERT_TRUE(Tool({"key", "space"}));
+  // What a window manager sends for the close box.
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d(), "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d(), "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d(), w, False, NoEventMask, &e);
+  XSync(d(), False);
+  int status = -1;
+  ASSERT_TRUE(dialog.WaitExit(kEndMs, &status));
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(std::filesystem::exists(config_ + "/tesra/registry.reg"));
+}
+
+}  // namespace
