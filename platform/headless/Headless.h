@@ -29,6 +29,10 @@
 // would send it: mouse messages to the window under the cursor, keys to the
 // focus window (the active modal dialog or the foreground window).
 //
+// Selection. How a program picks its back end (TESRA_BACKEND, the first
+// that can run) is described in platform/Backends.h; the headless one is
+// chosen only on demand.
+//
 // Records. Every MessageBoxA, MessageBeep and SystemParametersInfoA call is
 // recorded with the virtual time it was made at.
 #include <functional>

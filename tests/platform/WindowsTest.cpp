@@ -175,6 +175,17 @@ TEST_F(WindowsTest, BadWindowHandlesFailEveryCall) {
     EXPECT_FALSE(EndDialog(w, 1));
   }
   DeleteObject(pen);
+  // Null names no window here (it means "the thread" or "the screen" to
+  // PostMessageA, SetTimer, GetDC and GetMessageA).
+  RECT r;
+  EXPECT_FALSE(IsWindow(nullptr));
+  EXPECT_FALSE(GetWindowRect(nullptr, &r));
+  EXPECT_FALSE(GetClientRect(nullptr, &r));
+  EXPECT_FALSE(DestroyWindow(nullptr));
+  EXPECT_EQ(SendMessageA(nullptr, WM_USER, 0, 0), 0);
+  EXPECT_EQ(GetWindow(nullptr, GW_CHILD), nullptr);
+  EXPECT_FALSE(SetForegroundWindow(nullptr));
+  EXPECT_FALSE(EndDialog(nullptr, 1));
 }
 
 TEST_F(WindowsTest, DestroyWindowSendsDestroyParentFirstAndNcDestroyChildFirst) {
