@@ -45,6 +45,7 @@ double Hyper1F1(double a, double b, double x) {
 }
 
 double Ser1F1Peak(double a, double b, double x) {
+  if (std::isnan(a) || std::isnan(b) || std::isnan(x)) return NaN;
   // The largest k whose term ratio (a + k) x/((b + k)(k + 1)) is at least 1:
   // the upper root of k^2 + (b + 1 - x) k + b - a x = 0.
   const double d = x - 1.0 - b;

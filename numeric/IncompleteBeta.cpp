@@ -140,16 +140,22 @@ double IBetaCore(long double x, long double y, double a, double b) {
   return static_cast<double>(r);
 }
 
+// Rounding (and lnGammaF's error) can carry the value just outside [0, 1];
+// NaN passes through.
+double Clamp(double p) {
+  return p < 0.0 ? 0.0 : (p > 1.0 ? 1.0 : p);
+}
+
 }  // namespace
 
 double IBeta(double x, double a, double b) {
   if (std::isnan(x)) return NaN;
-  return IBetaCore(x, 1.0L - x, a, b);  // exact in extended precision
+  return Clamp(IBetaCore(x, 1.0L - x, a, b));  // 1 - x is exact in extended precision
 }
 
 double IBeta2(double x, double y, double a, double b) {
   if (std::isnan(x) || std::isnan(y)) return NaN;
-  return IBetaCore(x, y, a, b);
+  return Clamp(IBetaCore(x, y, a, b));
 }
 
 }  // namespace numeric

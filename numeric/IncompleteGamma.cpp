@@ -92,9 +92,15 @@ double Prefactor(double a, double x) {
 // ---- Series and continued fraction ----------------------------------------
 
 double GammaSer(double a, double x) {
+  if (std::isnan(a) || std::isnan(x)) return NaN;
   if (x == 0.0) return 0.0;
   if (a > kLargeShape && x > 0.0) return LargeShapeQ(a, x, true);
-  double d = 1.0 / a, sum = d, c = a;
+  // For a < 1 the series is summed as a times itself, beginning with 1
+  // instead of 1/a, and the prefactor takes lnGamma(a + 1) = lnGamma(a) + ln a:
+  // 1/a would overflow for subnormal a, and lnGamma(a) ~ -ln a would cancel
+  // against the sum's size.
+  const bool small = a < 1.0;
+  double d = small ? 1.0 : 1.0 / a, sum = d, c = a;
   for (int i = 0; i < kMaxTerms; ++i) {
     c += 1.0;
     d = d * x / c;
@@ -105,9 +111,12 @@ double GammaSer(double a, double x) {
     }
     sum = next;
   }
-  if (x > 0.0) return sum * Prefactor(a, x);
+  if (x > 0.0) {
+    if (small) return sum * std::exp(a * std::log(x) - x - lnGammaF(a + 1.0));
+    return sum * Prefactor(a, x);
+  }
   // Negative x: the platform's pow decides a negative base.
-  return std::pow(x, a) * sum * std::exp(-x) / GammaF(a);
+  return std::pow(x, a) * (small ? sum / a : sum) * std::exp(-x) / GammaF(a);
 }
 
 double GammaCf(double a, double x) {
@@ -136,13 +145,25 @@ double GammaCf(double a, double x) {
 
 // ---- P and Q --------------------------------------------------------------
 
+namespace {
+
+// Rounding (and lnGammaF's error) can carry a value just outside [0, 1];
+// for x >= 0 the results are probabilities and are held inside (NaN passes
+// through). Negative x gives the analytic continuation, which is not.
+double Clamp(double p, double x) {
+  if (x < 0.0) return p;
+  return p < 0.0 ? 0.0 : (p > 1.0 ? 1.0 : p);
+}
+
+}  // namespace
+
 double GammaP(double a, double x) {
   if (std::isnan(a) || std::isnan(x) || a < 0.0 || a == INF) return NaN;
   if (a == 0.0) return 1.0;
   if (x == 0.0) return 0.0;
   if (x == INF) return 1.0;
-  if (x <= a + 1.0) return GammaSer(a, x);
-  return 1.0 - GammaCf(a, x);
+  if (x <= a + 1.0) return Clamp(GammaSer(a, x), x);
+  return Clamp(1.0 - GammaCf(a, x), x);
 }
 
 double GammaQ(double a, double x) {
@@ -150,8 +171,8 @@ double GammaQ(double a, double x) {
   if (a == 0.0) return 0.0;
   if (x == 0.0) return 1.0;
   if (x == INF) return 0.0;
-  if (x <= a + 1.0) return 1.0 - GammaSer(a, x);
-  return GammaCf(a, x);
+  if (x <= a + 1.0) return Clamp(1.0 - GammaSer(a, x), x);
+  return Clamp(GammaCf(a, x), x);
 }
 
 // ---- Densities ------------------------------------------------------------
