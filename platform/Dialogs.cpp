@@ -417,7 +417,7 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
   auto ds = std::make_shared<DialogState>();
   ds->proc = proc;
   FindWindowRecord(dialog)->dialog = ds;
-  for (int i = 0; i < t.itemCount; ++i) {
+  for (int i = 0; t.items && i < t.itemCount; ++i) {
     const platform::DialogItem& item = t.items[i];
     HWND control =
         CreateWindowExA(0, item.className, item.text ? item.text : "", item.style | WS_CHILD,

@@ -56,7 +56,8 @@ bool WaitEvents(DWORD timeoutMs) {
     return false;
   }
   if (target > st.limit) {
-    st.now = st.limit;
+    // A Sleep may already have carried the clock past the limit.
+    st.now = std::max(st.now, st.limit);
     Stop("time limit");
     return false;
   }
