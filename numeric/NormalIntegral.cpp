@@ -112,11 +112,25 @@ double ZUprPct(double alpha) {
   const double s = alpha <= 0.5 ? 1.0 : -1.0;
   const double p = alpha <= 0.5 ? alpha : 1.0 - alpha;
 
-  // Newton from 0: the tail is convex on z >= 0, so the iterates rise
-  // monotonically to the root and the loop ends when double arithmetic makes
-  // no more progress. The density factor is taken in extended precision so
-  // that it does not overflow for tails near the double underflow.
+  // Newton steps on the tail, which is convex on z >= 0: from any start left
+  // of the root the iterates rise monotonically to it, and the loop ends
+  // when double arithmetic makes no more progress. Starting from 0 that takes
+  // up to z^2/2 steps (700 for the smallest tails), so the start is a
+  // classical rational approximation (error below 4.5e-4) moved 1e-3 to the
+  // left, and 0 when that is not left of the root. The density factor is
+  // taken in extended precision so that it does not overflow for tails near
+  // the double underflow.
   double z = 0.0, t = 0.5;
+  {
+    const double r = std::sqrt(-2.0 * std::log(p));
+    const double guess = r - (2.515517 + r * (0.802853 + r * 0.010328)) /
+                                 (1.0 + r * (1.432788 + r * (0.189269 + r * 0.001308)));
+    const double start = guess - 1e-3;
+    if (start > 0.0) {
+      const double tail = ZTail(start);
+      if (tail >= p) z = start, t = tail;
+    }
+  }
   for (int i = 0; i < kMaxTerms; ++i) {
     const double zPrev = z, tPrev = t;
     const double step =
