@@ -362,3 +362,48 @@ TEST_F(RasterTest, CreateCompatibleBitmapSizes) {
 }
 
 }  // namespace
+
+namespace {
+
+// An independent check of the scanline fill: a pixel is filled when an odd
+// number of edges cross the horizontal line through its centre strictly to
+// the right of the centre (so a centre on a left edge is inside, on a
+// right edge outside), worked out in exact integer arithmetic.
+bool InsideEvenOdd(const POINT* p, int n, int x, int y) {
+  const int64_t cx2 = 2 * int64_t{x} + 1, cy2 = 2 * int64_t{y} + 1;  // doubled centre
+  int crossings = 0;
+  for (int i = 0; i < n; ++i) {
+    const POINT a = p[i], b = p[(i + 1) % n];
+    const int64_t ay2 = 2 * int64_t{a.y}, by2 = 2 * int64_t{b.y};
+    if (!((ay2 < cy2 && cy2 < by2) || (by2 < cy2 && cy2 < ay2))) continue;
+    // Crossing x (doubled) > cx2  <=>  (2ax - cx2)(by - ay) + (cy2 - 2ay)(bx - ax) > 0,
+    // with the sign of (by - ay) folded in.
+    const int64_t dy = by2 - ay2, dx = 2 * (int64_t{b.x} - a.x);
+    const int64_t lhs = (2 * int64_t{a.x} - cx2) * dy + (cy2 - ay2) * dx;
+    if (dy > 0 ? lhs > 0 : lhs < 0) ++crossings;
+  }
+  return crossings % 2 == 1;
+}
+
+TEST_F(RasterTest, RandomPolygonsFillExactlyThePixelsWhoseCentresAreInside) {
+  uint32_t seed = 12345;
+  auto next = [&seed](int lo, int hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + static_cast<int>((seed >> 8) % static_cast<uint32_t>(hi - lo + 1));
+  };
+  for (int round = 0; round < 300; ++round) {
+    const int n = next(3, 6);
+    POINT p[6];
+    // Corners partly outside the 24 x 20 bitmap, so that clipping is tried.
+    for (int i = 0; i < n; ++i) p[i] = {next(-8, 32), next(-8, 28)};
+    Canvas c(24, 20);
+    Fill(c.dc(), p, n, ALTERNATE);
+    platform::Image img = c.image();
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 24; ++x)
+        ASSERT_EQ(img.At(x, y) == kInk, InsideEvenOdd(p, n, x, y))
+            << "round " << round << " pixel " << x << "," << y;
+  }
+}
+
+}  // namespace

@@ -10,9 +10,11 @@
 #include <iterator>
 #include <string>
 #include <sys/resource.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/RegistryFile.h"
 #include "platform/Win32.h"
 #include "platform/headless/Headless.h"
 #include "tests/support/Child.h"
@@ -293,6 +295,67 @@ TEST_F(RegistryTest, AnUnwritableFolderLosesNothing) {
             ERROR_ACCESS_DENIED);
   RegCloseKey(key);
   EXPECT_EQ(ReadFile(file_), stored);
+}
+
+}  // namespace
+
+namespace {
+
+// Any store, written and read back, is the same store; and no change of a
+// written file, however damaging, can crash the reader.
+TEST(RegistryFileTest, FormatThenParseIsTheIdentityAndDamageNeverCrashes) {
+  using platform::detail::RegStore;
+  uint32_t seed = 777;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  const char alphabet[] = "ab\\\"=[]@ ;,:x";
+  auto word = [&] {
+    std::string s;
+    for (uint32_t i = 0, n = 1 + next(6); i < n; ++i) s += alphabet[next(sizeof alphabet - 1)];
+    return s;
+  };
+  for (int round = 0; round < 200; ++round) {
+    RegStore store;
+    for (uint32_t k = 0, keys = next(4); k < keys; ++k) {
+      std::string path = "Software";
+      for (uint32_t d = 0, depth = next(3); d < depth; ++d) {
+        std::string segment = word();
+        for (char& ch : segment)
+          if (ch == '\\' || ch == ']') ch = 'q';  // not in key names
+        path += "\\" + segment;
+      }
+      auto& key = store.Create(path);
+      for (uint32_t v = 0, values = next(4); v < values; ++v) {
+        platform::detail::RegValue value;
+        value.name = next(5) == 0 ? "" : word();
+        const DWORD types[] = {REG_SZ, REG_DWORD, REG_BINARY, REG_MULTI_SZ, REG_QWORD};
+        value.type = types[next(5)];
+        const uint32_t size = value.type == REG_DWORD ? 4 : next(9);
+        for (uint32_t b = 0; b < size; ++b) value.data.push_back(static_cast<BYTE>(next(256)));
+        if (value.type == REG_SZ && next(2)) {
+          std::string text = word();
+          value.data.assign(text.begin(), text.end());
+          value.data.push_back(0);
+        }
+        bool taken = false;
+        for (auto& old : key.values)
+          taken = taken || strcasecmp(old.name.c_str(), value.name.c_str()) == 0;
+        if (!taken) key.values.push_back(value);
+      }
+    }
+    const std::string text = platform::detail::FormatRegistry(store);
+    RegStore back;
+    ASSERT_TRUE(platform::detail::ParseRegistry(text, &back)) << text;
+    EXPECT_EQ(platform::detail::FormatRegistry(back), text);
+
+    std::string damaged = text;
+    for (int m = 0; m < 3 && !damaged.empty(); ++m)
+      damaged[next(static_cast<uint32_t>(damaged.size()))] = static_cast<char>(next(256));
+    RegStore ignored;
+    platform::detail::ParseRegistry(damaged, &ignored);
+  }
 }
 
 }  // namespace
