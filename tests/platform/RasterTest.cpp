@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/Image.h"
 #include "platform/Win32.h"
@@ -403,6 +404,54 @@ TEST_F(RasterTest, RandomPolygonsFillExactlyThePixelsWhoseCentresAreInside) {
       for (int x = 0; x < 24; ++x)
         ASSERT_EQ(img.At(x, y) == kInk, InsideEvenOdd(p, n, x, y))
             << "round " << round << " pixel " << x << "," << y;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The clipped, incremental line walk against the plain rule worked out for
+// every step: floor((2 i d + n) / 2n) along the minor axis, the nib of a
+// width-2 pen at each step and at the end.
+TEST_F(RasterTest, RandomClippedLinesMatchTheRuleStepByStep) {
+  uint32_t seed = 99;
+  auto next = [&seed](int lo, int hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + static_cast<int>((seed >> 8) % static_cast<uint32_t>(hi - lo + 1));
+  };
+  const int W = 32, H = 24;
+  for (int round = 0; round < 400; ++round) {
+    const int width = next(1, 2);
+    const int x0 = next(-300, 300), y0 = next(-300, 300), x1 = next(-300, 300),
+              y1 = next(-300, 300);
+    Canvas c(W, H);
+    Line(c.dc(), width, x0, y0, x1, y1);
+    std::vector<bool> expected(W * H, false);
+    const int dx = x1 - x0, dy = y1 - y0;
+    const int n = std::max(std::abs(dx), std::abs(dy));
+    auto floorDiv = [](long long a, long long b) { return a / b - ((a % b != 0) && (a < 0)); };
+    const int last = width == 1 ? n - 1 : n;
+    for (int i = 0; i <= last; ++i) {
+      int x, y;
+      if (std::abs(dx) >= std::abs(dy)) {
+        x = x0 + (dx < 0 ? -i : i);
+        y = y0 + (n ? static_cast<int>(floorDiv(2LL * i * dy + n, 2LL * n)) : 0);
+      } else {
+        y = y0 + (dy < 0 ? -i : i);
+        x = x0 + static_cast<int>(floorDiv(2LL * i * dx + n, 2LL * n));
+      }
+      for (int oy = width == 2 ? -1 : 0; oy <= 0; ++oy)
+        for (int ox = width == 2 ? -1 : 0; ox <= 0; ++ox)
+          if (x + ox >= 0 && x + ox < W && y + oy >= 0 && y + oy < H)
+            expected[(y + oy) * W + x + ox] = true;
+    }
+    platform::Image img = c.image();
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        ASSERT_EQ(img.At(x, y) == kInk, expected[y * W + x])
+            << "round " << round << " width " << width << " from " << x0 << "," << y0 << " to "
+            << x1 << "," << y1 << " pixel " << x << "," << y;
   }
 }
 
