@@ -22,8 +22,15 @@ constexpr uint64_t kStormLimit = 1000000;
 
 void Fire() {
   State& st = Get();
-  // Events may schedule further events; take them one at a time.
+  // Events may schedule further events; take them one at a time. An event
+  // that keeps scheduling itself at the same moment would never let the
+  // clock move: that counts as a storm too.
+  uint64_t fired = 0;
   while (!st.script.empty() && st.script.front().at <= st.now && !st.report.stopped) {
+    if (++fired > kStormLimit) {
+      Stop("message storm");
+      return;
+    }
     ScriptEvent e = std::move(st.script.front());
     st.script.erase(st.script.begin());
     if (e.action) e.action();
