@@ -149,9 +149,10 @@ note "stored: $stored"
   fail "OK stored \"$stored\""
 
 # The next /s shows the 4-simplex in wire frame: pens only. The tesseract's
-# 32 edges draw about 10 000 pen pixels at this moment of the first turn,
-# the simplex's 10 edges about 5 600. Made opaque with O, the picture has
-# only the simplex's colours: no grey, brown or cyan face of the tesseract.
+# 32 edges draw 9 400 to 11 700 pen pixels in the first seconds of the first
+# turn here (saver_picture.sh holds it to at least 8 500), the simplex's 10
+# edges 4 500 to 6 500. Made opaque with O, every face is a shade of a
+# simplex cell's colour.
 xdotool mousemove 512 384
 start_saver saver /s
 wait_window Tesra >/dev/null

@@ -28,6 +28,7 @@ mkdir -p "$WORK"
 # which undo what a test changed outside its folder.
 STARTED=()
 AT_EXIT=()
+LAST_SAVER=
 
 stop_started() {
   local pid command
@@ -76,6 +77,7 @@ start_saver() {
   local var=$1
   shift
   start "$var" "$WORK/saver.log" wine "$TESRA_SCR" "$@"
+  LAST_SAVER=${!var}
 }
 
 alive() {
@@ -113,12 +115,18 @@ expect_running() {
 }
 
 # wait_window TITLE: waits (at most 10 s) until a visible X window with
-# exactly this title exists and prints its X id.
+# exactly this title exists and prints its X id. When there is none, says
+# how the last program started by start_saver fared.
 wait_window() {
   local id
   id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) ||
     true
-  [ -n "$id" ] || fail "no visible window titled \"$1\" within 10 s"
+  if [ -z "$id" ]; then
+    if [ -n "$LAST_SAVER" ] && ends_within "$LAST_SAVER" 0; then
+      fail "no visible window titled \"$1\" within 10 s; tesra.scr ended with $EXIT_CODE"
+    fi
+    fail "no visible window titled \"$1\" within 10 s"
+  fi
   echo "$id"
 }
 

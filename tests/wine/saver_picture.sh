@@ -33,10 +33,6 @@ note "opaque: $counts"
 [ "$(field "$counts" shades)" -ge 3 ] || fail "fewer than three shaded faces"
 [ "$(field "$counts" shade)" -ge $((screen_pixels / 20)) ] || fail "faces cover too little"
 [ "$(field "$counts" black)" -ge $((screen_pixels / 4)) ] || fail "background not black"
-# Grey and brown belong to the tesseract's cells only: the 4-simplex, whose
-# picture config_dialog.sh tells apart by their absence, has neither.
-[ "$(field "$(faces opaque "$SIMPLEX_TABLE")" other)" -gt 0 ] ||
-  fail "no cell colour of the tesseract's own"
 moved=$(differing_pixels opaque opaque-later)
 note "opaque picture changed in $moved pixels within 0.4 s"
 [ "$moved" -gt 1000 ] || fail "the opaque picture does not turn"
@@ -57,6 +53,10 @@ note "wire frame: white=$white blue=$blue red=$red yellow=$yellow black=$black"
 [ $((black + white + blue + red + yellow)) -eq $screen_pixels ] ||
   fail "the wire frame has pixels of no pen"
 [ $((white + blue + red + yellow)) -le $((screen_pixels / 25)) ] || fail "faces are still filled"
+# The tesseract's 32 edges draw 9 400 to 11 700 pen pixels in the first
+# seconds of its first turn here; the 4-simplex's 10 edges, which
+# config_dialog.sh tells apart by that, 4 500 to 6 500.
+[ $((white + blue + red + yellow)) -ge 8500 ] || fail "fewer edges than a tesseract has"
 
 # S three times: index 3 down to 0, so the 4-D turn stops; the 3-D turn
 # still moves the picture.
@@ -86,6 +86,23 @@ shot restarted
 moved=$(differing_pixels still-later restarted)
 note "after F the picture changed in $moved pixels"
 [ "$moved" -gt 100 ] || fail "F does not restart the 4-D turn"
+
+# The pale yellow pen needs a rotation plane that puts three cells in
+# front, which the first plane does not. At full speed (F up to 9 degrees a
+# frame) and with C asking for a new random plane after each turn, such a
+# plane comes within a few seconds; 30 s without one would be a fault.
+xdotool key f f f f f f f f f f f
+deadline=$(($(now_ms) + 30000))
+yellow=0
+while [ "$(now_ms)" -lt "$deadline" ]; do
+  shot new-plane
+  yellow=$(pixels new-plane "$PEN_YELLOW")
+  [ "$yellow" -lt 100 ] || break
+  xdotool key c
+  sleep 0.2
+done
+note "pale yellow edges: $yellow pixels"
+[ "$yellow" -ge 100 ] || fail "no plane with pale yellow edges within 30 s"
 
 xdotool key x
 expect_exit "$saver" 1000 "X key"
