@@ -5,31 +5,33 @@
 # pressed with Alt do not.
 source "$(dirname "$0")/lib.sh"
 
-# saver_at_centre: a fresh saver with the pointer in the middle of the
-# screen, where the threshold is measured from; its id goes to $saver.
+# saver_at_centre [SWITCH]: a fresh saver (/s unless told) with the pointer
+# in the middle of the screen, where the threshold is measured from; its id
+# goes to $saver.
 saver_at_centre() {
   xdotool mousemove 512 384
-  start_saver saver /s
+  start_saver saver "${1:-/s}"
   wait_window Tesra >/dev/null
 }
 
-# closes_on WHAT XDOTOOL-ARGS...
+# closes_on WHAT SWITCH XDOTOOL-ARGS...
 closes_on() {
-  local what=$1
-  shift
+  local what=$1 switch=$2
+  shift 2
   reg_reset
-  saver_at_centre
+  saver_at_centre "$switch"
   xdotool "$@"
   expect_exit "$saver" 1000 "$what"
 }
 
-closes_on "key X" key x
-closes_on "key Escape" key Escape
-closes_on "left button" click 1
-closes_on "middle button" click 2
-closes_on "right button" click 3
-closes_on "movement of 60 pixels to the right" mousemove_relative 60 0
-closes_on "movement of 51 pixels up" mousemove_relative -- 0 -51
+# The spellings /s, -S and a bare s of the switch share the cases.
+closes_on "key X" /s key x
+closes_on "key Escape" -S key Escape
+closes_on "left button" s click 1
+closes_on "middle button" /s click 2
+closes_on "right button" -S click 3
+closes_on "movement of 60 pixels to the right" s mousemove_relative 60 0
+closes_on "movement of 51 pixels up" /s mousemove_relative -- 0 -51
 
 # A WM_KEYDOWN (0x100) of X posted by another process closes it too, which
 # shows that the posted close triggers of preview.sh do reach a saver.

@@ -13,8 +13,12 @@ window=$(wait_line "$WORK/host.log" '^window [0-9]+$')
 window=${window#window }
 note "host window $window"
 
+# Started from a folder whose name has a blank, so that the program name
+# on the command line is quoted, and with the switch spelt /P:<handle>.
+mkdir -p "$WORK/screen savers"
+cp "$TESRA_SCR" "$WORK/screen savers/tesra.scr"
 xdotool mousemove 10 10
-start_saver saver /p "$window"
+start saver "$WORK/saver.log" wine "$WORK/screen savers/tesra.scr" "/P:$window"
 child=$(wait_line "$WORK/host.log" '^child [0-9]+ ')
 note "$child"
 child_id=$(echo "$child" | cut -d' ' -f2)
