@@ -58,9 +58,9 @@ TEST(NormalIntegral, AreaLimits) {
 
 // Both tails keep full relative accuracy: the continued fraction serves the
 // upper tail beyond 2.32, and below it 0.5 - series magnifies the series'
-// rounding (a few eps over some 40 terms) by at most 0.5/Q(2.32) = 50. The lower tail is 0.5 + area for z < 0, whose
-// rounding is relative to the result. Results below kSubnormal lose bits to
-// the subnormal range and are compared absolutely.
+// rounding (a few eps over some 40 terms) by at most 0.5/Q(2.32) = 50. The lower tail is 0.5 + area
+// for z < 0, whose rounding is relative to the result. Results below kSubnormal lose bits to the
+// subnormal range and are compared absolutely.
 TEST(NormalIntegral, TailAgainstBoost) {
   const double kSubnormal = DBL_MIN / DBL_EPSILON;
   Accuracy upper("ZTail 0..38.5", kSubnormal), lower("ZTail -38.5..0"),
