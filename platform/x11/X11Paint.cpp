@@ -106,36 +106,44 @@ bool EnsureFrame(State& st, Frame& f, int width, int height) {
   return true;
 }
 
-// Copies rows [top, bottom) of columns [left, right) into the image; returns
-// the band of rows that differed (empty: top >= bottom).
-void CopyRows(const State& st, const Surface& s, Frame& f, int left, int right, int* top,
-              int* bottom) {
-  int first = *bottom, last = *top - 1;
-  const size_t span = static_cast<size_t>(right - left);
-  for (int y = *top; y < *bottom; ++y) {
-    const uint32_t* src = s.Row(y) + left;
+// Pixels compared at a time: a row is scanned in chunks with memcmp, so
+// that an unchanged chunk costs little and a changed one bounds the band.
+constexpr int kChunk = 64;
+
+// Copies the pixels of `box` that differ into the image and shrinks `box`
+// to the rectangle of those that differed (empty: nothing changed).
+void CopyChanged(const State& st, const Surface& s, Frame& f, RECT* box) {
+  int minX = box->right, maxX = box->left, minY = box->bottom, maxY = box->top;
+  for (int y = box->top; y < box->bottom; ++y) {
+    const uint32_t* src = s.Row(y);
     char* row =
         f.image->data + static_cast<size_t>(y) * static_cast<size_t>(f.image->bytes_per_line);
+    int first = -1, last = -1;  // changed columns of this row, [first, last)
     if (st.directPixels) {
-      uint32_t* dst = reinterpret_cast<uint32_t*>(row) + left;
-      if (std::memcmp(dst, src, span * 4) == 0) continue;
-      std::memcpy(dst, src, span * 4);
-    } else {
-      bool changed = false;
-      for (int x = left; x < right; ++x) {
-        const unsigned long p = ServerPixel(st, s.Row(y)[x]);
-        if (XGetPixel(f.image, x, y) != p) {
-          XPutPixel(f.image, x, y, p);
-          changed = true;
-        }
+      uint32_t* dst = reinterpret_cast<uint32_t*>(row);
+      for (int x = box->left; x < box->right; x += kChunk) {
+        const int n = std::min<int>(kChunk, box->right - x);
+        if (std::memcmp(dst + x, src + x, static_cast<size_t>(n) * 4) == 0) continue;
+        std::memcpy(dst + x, src + x, static_cast<size_t>(n) * 4);
+        if (first < 0) first = x;
+        last = x + n;
       }
-      if (!changed) continue;
+    } else {
+      for (int x = box->left; x < box->right; ++x) {
+        const unsigned long p = ServerPixel(st, src[x]);
+        if (XGetPixel(f.image, x, y) == p) continue;
+        XPutPixel(f.image, x, y, p);
+        if (first < 0) first = x;
+        last = x + 1;
+      }
     }
-    first = std::min(first, y);
-    last = std::max(last, y);
+    if (first < 0) continue;
+    minX = std::min(minX, first);
+    maxX = std::max(maxX, last);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y + 1);
   }
-  *top = first;
-  *bottom = last + 1;
+  *box = minX < maxX ? RECT{minX, minY, maxX, maxY} : RECT{0, 0, 0, 0};
 }
 
 // Removes the '&' marks of mnemonics ("&&" stands for one '&').
@@ -190,11 +198,18 @@ void DrawDialogTexts(State& st, XWindowRecord& rec) {
       }
     }
     XSetForeground(st.display, st.gc, ServerPixel(st, w->enabled ? 0x000000 : 0x808080));
+    // A text longer than its control is cut at the control's edge, as the
+    // system's controls cut it.
+    XRectangle clip{static_cast<short>(l), static_cast<short>(t),
+                    static_cast<unsigned short>(std::max(0, r - l)),
+                    static_cast<unsigned short>(std::max(0, b - t))};
+    XSetClipRectangles(st.display, st.gc, 0, 0, &clip, 1, Unsorted);
     XDrawString(st.display, rec.xid, st.gc, x, y, text.data(), static_cast<int>(text.size()));
+    XSetClipMask(st.display, st.gc, None);
     if (frame && c == focus) {
       XSetLineAttributes(st.display, st.gc, 1, LineOnOffDash, CapButt, JoinMiter);
-      XDrawRectangle(st.display, rec.xid, st.gc, x - 2, y - ascent - 1,
-                     static_cast<unsigned>(width + 3), static_cast<unsigned>(lineHeight + 1));
+      XDrawRectangle(st.display, rec.xid, st.gc, x - 2, y - ascent - 2,
+                     static_cast<unsigned>(width + 3), static_cast<unsigned>(lineHeight + 3));
       XSetLineAttributes(st.display, st.gc, 1, LineSolid, CapButt, JoinMiter);
     }
   }
@@ -211,26 +226,25 @@ void Show(HWND handle, RECT box, bool force) {
   if (!EnsureFrame(st, rec->frame, s->width, s->height)) return;
   Frame& f = rec->frame;
   const int left = std::max<int>(0, box.left), right = std::min<int>(s->width, box.right);
-  int top = std::max<int>(0, box.top), bottom = std::min<int>(s->height, box.bottom);
+  const int top = std::max<int>(0, box.top), bottom = std::min<int>(s->height, box.bottom);
   if (left >= right || top >= bottom) return;
   if (f.busy) {
     XSync(st.display, False);
     f.busy = false;
   }
-  const int askedTop = top, askedBottom = bottom;
-  CopyRows(st, *s, f, left, right, &top, &bottom);
-  if (force) {
-    top = askedTop;
-    bottom = askedBottom;
-  }
-  if (top < bottom) {
-    const unsigned bw = static_cast<unsigned>(right - left),
-                   bh = static_cast<unsigned>(bottom - top);
+  RECT changed{left, top, right, bottom};
+  CopyChanged(st, *s, f, &changed);
+  // Exposed pixels are sent whether they changed or not.
+  if (force) changed = RECT{left, top, right, bottom};
+  if (changed.left < changed.right) {
+    const int x = changed.left, y = changed.top;
+    const unsigned bw = static_cast<unsigned>(changed.right - changed.left);
+    const unsigned bh = static_cast<unsigned>(changed.bottom - changed.top);
     if (f.shared) {
-      XShmPutImage(st.display, rec->xid, st.gc, f.image, left, top, left, top, bw, bh, False);
+      XShmPutImage(st.display, rec->xid, st.gc, f.image, x, y, x, y, bw, bh, False);
       f.busy = true;
     } else {
-      XPutImage(st.display, rec->xid, st.gc, f.image, left, top, left, top, bw, bh);
+      XPutImage(st.display, rec->xid, st.gc, f.image, x, y, x, y, bw, bh);
     }
   }
   if (rec->dialog) DrawDialogTexts(st, *rec);
