@@ -85,7 +85,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -s "$run/display" ] || { echo "test-wine: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$run/display")"
+DISPLAY=":$(cat "$run/display")"
+export DISPLAY
 
 wineboot --init >"$run/wineboot.log" 2>&1 || { cat "$run/wineboot.log" >&2; exit 1; }
 # Without a window manager Wine must not wait for one: otherwise destroying

@@ -3,6 +3,7 @@
 # mouse button and a mouse movement beyond the threshold end it with exit
 # code 0 within a second; movements up to the threshold, Alt+F4 and a key
 # pressed with Alt do not.
+# shellcheck source=tests/wine/lib.sh disable=SC2154
 source "$(dirname "$0")/lib.sh"
 
 # saver_at_centre [SWITCH]: a fresh saver (/s unless told) with the pointer

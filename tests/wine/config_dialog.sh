@@ -2,6 +2,7 @@
 # tesra.scr /c: the dialog as the resource describes it, its controls filled
 # from the stored options, OK storing all three options as REG_DWORD (and a
 # following /s drawing the 4-simplex in wire frame), Cancel storing nothing.
+# shellcheck source=tests/wine/lib.sh disable=SC2154
 source "$(dirname "$0")/lib.sh"
 
 CAPTION='Tesra Screen Saver Configuration Dialog'
@@ -67,7 +68,8 @@ layout_errors() {
     [ $((gstyle & 0xF)) -eq "$kind" ] || errors+=" control $id: kind $((gstyle & 0xF));"
     [ $((gstyle & flags)) -eq $((flags)) ] || errors+=" control $id: style $gstyle;"
     local -a a=($(((x * bx + 2) / 4)) $(((y * by + 4) / 8)) $(((w * bx + 2) / 4)) $(((h * by + 4) / 8)))
-    local -a b=(${grect//[,x]/ })
+    local -a b
+    read -r -a b <<<"${grect//[,x]/ }"
     local i d
     for i in 0 1 2 3; do
       d=$((a[i] - b[i]))
@@ -128,7 +130,7 @@ style=$(field "$info" style)
 [ $((style & 0xAC0)) -eq $((0xAC0)) ] || fail "dialog styles missing"
 [ $(($(field "$info" exstyle) & 0x1)) -ne 0 ] || fail "no WS_EX_DLGMODALFRAME"
 # DS_CENTER: the window sits in the middle of the 1024 x 768 screen.
-echo "$(field "$info" rect)" | awk -F'[,x]' '{
+field "$info" rect | awk -F'[,x]' '{
   dx = $1 + $3 / 2 - 512; dy = $2 + $4 / 2 - 384
   if (dx < -2 || dx > 2 || dy < -2 || dy > 2) exit 1 }' || fail "the dialog is not centred"
 

@@ -6,6 +6,9 @@
 #
 # Sections: environment and clean-up; processes; registry; screen and pictures.
 
+# The constants below are used by the scripts that source this file.
+# shellcheck disable=SC2034
+
 set -euo pipefail
 
 for var in DISPLAY WINEPREFIX TESRA_WINE_RUN TESRA_SCR TESRA_PREVIEW_HOST TESRA_WINDOW_PROBE \

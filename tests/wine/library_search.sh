@@ -4,6 +4,7 @@
 # current directory marks a file when it is loaded and refuses every
 # password. Wine is told to report Windows 98 to tesra.scr, the platform on
 # which the saver asks PASSWORD.CPL before it closes.
+# shellcheck source=tests/wine/lib.sh disable=SC2154
 source "$(dirname "$0")/lib.sh"
 
 app="$WORK/app"
@@ -18,7 +19,7 @@ for dir in "$app" "$cwd"; do
 done
 export TESRA_PLANTED_MARK
 TESRA_PLANTED_MARK=$(windows_path "$mark")
-AT_EXIT+=("rm -f '$system_cpl'" 'wine reg delete "$APP_KEY" /f >/dev/null 2>&1')
+AT_EXIT+=("rm -f '$system_cpl'" "wine reg delete '$APP_KEY' /f >/dev/null 2>&1")
 cd "$cwd"
 # Wine would load its own MPR.DLL for any file of that name; native first
 # lets a planted copy win the plain search, as it would on Windows.

@@ -5,6 +5,7 @@
 # host destroying its window ends the saver with exit code 0. (Wine does
 # not show another process's child window on screen, so the preview's
 # pixels are tested on the Linux build.)
+# shellcheck source=tests/wine/lib.sh disable=SC2154
 source "$(dirname "$0")/lib.sh"
 
 reg_reset

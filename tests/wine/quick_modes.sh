@@ -3,6 +3,7 @@
 # switch, a lone slash, a preview without a usable parent, and the password
 # change (/a), for which Wine's MPR.DLL offers PwdChangePasswordA as a stub
 # that shows no dialog.
+# shellcheck source=tests/wine/lib.sh disable=SC2154
 source "$(dirname "$0")/lib.sh"
 
 reg_reset

@@ -4,6 +4,7 @@
 # 32 x 32 and a 16 x 16 image, dialog 104, a version record, a manifest
 # asking for version 6 of the common controls without declaring DPI
 # awareness; a GUI program that needs no DLL beyond the system's.
+# shellcheck source=tests/wine/lib.sh disable=SC2154
 source "$(dirname "$0")/lib.sh"
 
 info=$(probe resources "$(windows_path "$TESRA_SCR")")

@@ -4,6 +4,7 @@
 # after O, and a still picture once S has stopped the 4-D turn and 3 the 3-D
 # turn. Every picture check is paired with one that a blank or frozen screen
 # would fail.
+# shellcheck source=tests/wine/lib.sh disable=SC2154
 source "$(dirname "$0")/lib.sh"
 
 reg_reset
