@@ -27,10 +27,10 @@ int main(int argc, char** argv) {
   XSetWindowAttributes a{};
   a.background_pixel = BlackPixel(display, DefaultScreen(display));
   a.override_redirect = True;
-  const Window w = XCreateWindow(display, DefaultRootWindow(display), 0, 0,
-                                 static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
-                                 CopyFromParent, InputOutput, CopyFromParent,
-                                 CWBackPixel | CWOverrideRedirect, &a);
+  const Window w =
+      XCreateWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
+                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                    CWBackPixel | CWOverrideRedirect, &a);
   XStoreName(display, w, "preview host");
   XMapRaised(display, w);
   XSync(display, False);

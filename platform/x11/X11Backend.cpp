@@ -4,10 +4,10 @@
 // Implemented here: opening the display named by $DISPLAY (the factory
 // returns null when it cannot, so the program fails as a Win32 program
 // that cannot create its window), the pixel layout of the default visual
-// (24- and 32-bit TrueColor), MIT-SHM detection, the error handlers, the
-// monotonic clock for GetTickCount, Sleep, the bell for MessageBeep and
-// the screen-saver-running flag of SystemParametersInfoA. Windows, input
-// and painting live in X11Windows.cpp, X11Events.cpp and X11Paint.cpp.
+// (TrueColor of 15 to 32 bits; 0x00RRGGBB in 32 bits is copied as it is), MIT-SHM detection, the
+// error handlers, the monotonic clock for GetTickCount, Sleep, the bell for MessageBeep and the
+// screen-saver-running flag of SystemParametersInfoA. Windows, input and painting live in
+// X11Windows.cpp, X11Events.cpp and X11Paint.cpp.
 #include <X11/cursorfont.h>
 
 #include <cstdio>
@@ -109,7 +109,7 @@ const platform::detail::Backend kBackend = {
 };
 
 // Reads the default visual's pixel layout; false for visuals we cannot
-// fill (palettes, fewer than 24 bits).
+// fill (palettes, fewer than 15 bits).
 bool ReadVisual(State& st) {
   st.visual = DefaultVisual(st.display, st.screen);
   st.depth = DefaultDepth(st.display, st.screen);
@@ -121,7 +121,7 @@ bool ReadVisual(State& st) {
   const bool trueColor = info->c_class == TrueColor;
   const unsigned long r = info->red_mask, g = info->green_mask, b = info->blue_mask;
   XFree(info);
-  if (!trueColor || st.depth < 24) return false;
+  if (!trueColor || st.depth < 15) return false;
   st.redShift = LowBit(r);
   st.greenShift = LowBit(g);
   st.blueShift = LowBit(b);
@@ -170,7 +170,8 @@ bool Open(State& st) {
   st.screen = DefaultScreen(display);
   st.root = RootWindow(display, st.screen);
   if (!ReadVisual(st)) {
-    std::fprintf(stderr, "tesra: the X server's default visual is not 24- or 32-bit TrueColor\n");
+    std::fprintf(stderr,
+                 "tesra: the X server's default visual is not TrueColor of 15 bits or more\n");
     XCloseDisplay(display);
     st = State{};
     return false;

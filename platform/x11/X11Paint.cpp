@@ -110,6 +110,13 @@ bool EnsureFrame(State& st, Frame& f, int width, int height) {
 // that an unchanged chunk costs little and a changed one bounds the band.
 constexpr int kChunk = 64;
 
+const bool kLittleEndian = [] {
+  const uint16_t one = 1;
+  unsigned char first = 0;
+  std::memcpy(&first, &one, 1);
+  return first == 1;
+}();
+
 // Copies the pixels of `box` that differ into the image and shrinks `box`
 // to the rectangle of those that differed (empty: nothing changed).
 void CopyChanged(const State& st, const Surface& s, Frame& f, RECT* box) {
@@ -129,10 +136,23 @@ void CopyChanged(const State& st, const Surface& s, Frame& f, RECT* box) {
         last = x + n;
       }
     } else {
+      // Other layouts (30-bit, 16-bit) are converted pixel by pixel.
+      const int bpp = f.image->bits_per_pixel;
+      const bool native = f.image->byte_order == (kLittleEndian ? LSBFirst : MSBFirst);
       for (int x = box->left; x < box->right; ++x) {
         const unsigned long p = ServerPixel(st, src[x]);
-        if (XGetPixel(f.image, x, y) == p) continue;
-        XPutPixel(f.image, x, y, p);
+        if (native && bpp == 32) {
+          uint32_t* at = reinterpret_cast<uint32_t*>(row) + x;
+          if (*at == p) continue;
+          *at = static_cast<uint32_t>(p);
+        } else if (native && bpp == 16) {
+          uint16_t* at = reinterpret_cast<uint16_t*>(row) + x;
+          if (*at == p) continue;
+          *at = static_cast<uint16_t>(p);
+        } else {
+          if (XGetPixel(f.image, x, y) == p) continue;
+          XPutPixel(f.image, x, y, p);
+        }
         if (first < 0) first = x;
         last = x + 1;
       }

@@ -33,7 +33,7 @@ std::string Hex(Window w) {
 class SaverX11Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(xvfb_.Start(1280, 720)) << "Xvfb did not start";
+    ASSERT_TRUE(xvfb_.Start(1280, 720, depth_)) << "Xvfb did not start";
     config_ = x11test::TempFolder("config");
     std::filesystem::create_directories(TESRA_SHOTS);
   }
@@ -75,6 +75,7 @@ class SaverX11Test : public ::testing::Test {
 
   Display* d() const { return xvfb_.display(); }
 
+  int depth_ = 24;  // of the server's screen
   x11test::Xvfb xvfb_;
   std::string config_;
 };
@@ -83,6 +84,7 @@ class SaverX11Test : public ::testing::Test {
 
 struct PixelPath {
   const char* name;
+  int depth;        // of the server's screen
   const char* env;  // selects how pixels reach the server
 };
 
@@ -90,7 +92,10 @@ void PrintTo(const PixelPath& p, std::ostream* os) {
   *os << p.name;
 }
 
-class SaverPixelsTest : public SaverX11Test, public ::testing::WithParamInterface<PixelPath> {};
+class SaverPixelsTest : public SaverX11Test, public ::testing::WithParamInterface<PixelPath> {
+ protected:
+  SaverPixelsTest() { depth_ = GetParam().depth; }
+};
 
 TEST_P(SaverPixelsTest, FullScreenShowsShadedTesseractAndOSwitchesToWireFrame) {
   Program saver;
@@ -128,9 +133,13 @@ TEST_P(SaverPixelsTest, FullScreenShowsShadedTesseractAndOSwitchesToWireFrame) {
   EXPECT_TRUE(saver.Running()) << "O is a command key and keeps the saver running";
 }
 
+// Shared memory and the socket; the server's own layout of 24 bits in 32,
+// and layouts that are converted pixel by pixel.
 INSTANTIATE_TEST_SUITE_P(Paths, SaverPixelsTest,
-                         ::testing::Values(PixelPath{"shm", "TESRA_X11_NO_SHM"},
-                                           PixelPath{"plain", "TESRA_X11_NO_SHM=1"}),
+                         ::testing::Values(PixelPath{"shm", 24, "TESRA_X11_NO_SHM"},
+                                           PixelPath{"plain", 24, "TESRA_X11_NO_SHM=1"},
+                                           PixelPath{"depth30", 30, "TESRA_X11_NO_SHM"},
+                                           PixelPath{"depth16", 16, "TESRA_X11_NO_SHM"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaverX11Test, CloseTriggersEndTheSaverWithCodeZero) {

@@ -74,10 +74,11 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 
 }  // namespace
 
-bool Xvfb::Start(int width, int height) {
+bool Xvfb::Start(int width, int height, int depth) {
   int fds[2];
   if (pipe(fds) != 0) return false;
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  const std::string screen =
+      std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
   pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
                 "tcp", "-noreset"},
                {}, "", fds[1]);
@@ -215,10 +216,21 @@ platform::Image Grab(Display* display, Window window, int x, int y, int width, i
   out.width = width;
   out.height = height;
   out.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  // Each channel scaled to 8 bits, whatever the server's layout.
+  auto channel = [](unsigned long pixel, unsigned long mask) -> uint32_t {
+    if (!mask) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    const unsigned long max = mask >> shift;
+    return static_cast<uint32_t>(((pixel & mask) >> shift) * 255 / max);
+  };
   for (int py = 0; py < height; ++py)
-    for (int px = 0; px < width; ++px)
+    for (int px = 0; px < width; ++px) {
+      const unsigned long p = XGetPixel(image, px, py);
       out.pixels[static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)] =
-          static_cast<uint32_t>(XGetPixel(image, px, py) & 0xFFFFFF);
+          channel(p, image->red_mask) << 16 | channel(p, image->green_mask) << 8 |
+          channel(p, image->blue_mask);
+    }
   XDestroyImage(image);
   return out;
 }

@@ -21,7 +21,7 @@ class Xvfb {
   Xvfb& operator=(const Xvfb&) = delete;
   ~Xvfb() { Stop(); }
 
-  bool Start(int width, int height);
+  bool Start(int width, int height, int depth = 24);
   void Stop();
   const std::string& Name() const { return name_; }  // ":N"
   Display* display() const { return display_; }
