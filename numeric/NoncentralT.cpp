@@ -41,6 +41,7 @@ double BetaStep(double a, double h, double lnx, double lnomx) {
 // The walk then starts at the peak of p_j K_j, the leading part of those
 // terms, which solves (j + 1)(j + 3/2) = m x (j + 1/2 + h).
 constexpr double kTinyBeta = 1e-280;
+constexpr double kReanchor = 0.1;
 double StartIndex(double m, double x, double h, double b0) {
   const double j0 = std::floor(m);
   if (!(b0 < kTinyBeta)) return j0;
@@ -93,11 +94,11 @@ double PQMixture(double df, double delta, const Args& a, bool complement) {
     qu *= m / (ju + 1.5);
     ju += 1.0;
     // From a start below the mode the weights grow while the beta values
-    // fall by many decades; each difference keeps only the absolute error
-    // of the value it started from, so the values are taken afresh from
-    // IBeta whenever they have fallen a millionfold.
-    if (shifted && b1u < 1e-6 * anchor1) anchor1 = b1u = beta(ju + 0.5);
-    if (shifted && b2u < 1e-6 * anchor2) anchor2 = b2u = beta(ju + 1.0);
+    // fall by many decades; each difference multiplies the relative error
+    // of the value it started from by the factor of the fall, so the values
+    // are taken afresh from IBeta whenever they have fallen tenfold.
+    if (shifted && b1u < kReanchor * anchor1) anchor1 = b1u = beta(ju + 0.5);
+    if (shifted && b2u < kReanchor * anchor2) anchor2 = b2u = beta(ju + 1.0);
     weight = pu;
     return pu * b1u + qu * b2u;
   };
@@ -139,7 +140,7 @@ double PMixture(double df, double delta, const Args& a, bool complement) {
     ku *= a.x * (ju + 0.5 + h) / (ju + 1.5);
     pu *= m / (ju + 1.0);
     ju += 1.0;
-    if (shifted && bu < 1e-6 * anchor) anchor = bu = beta(ju + 0.5);  // as in PQMixture
+    if (shifted && bu < kReanchor * anchor) anchor = bu = beta(ju + 0.5);  // as in PQMixture
     weight = pu;
     return pu * bu;
   };
@@ -255,6 +256,9 @@ double Nct_Pdf(double df, double delta, double t) {
   const double y = 2.0 * delta * delta * XArgs(df, t).x;
   long double r = std::exp(lnGammaF(h + 0.5) + L);
   if (y == 0.0) return static_cast<double>(r);
+  if (nct_detail::ForwardTooLong(2.0 * nct_detail::DensityPeak(y, df), nct_detail::kMaxForward)) {
+    return NaN;
+  }
   const long double lny = std::log(static_cast<long double>(y));
   for (long k = 1; k < nct_detail::kMaxForward; ++k) {
     long double term =

@@ -65,7 +65,7 @@ double WeightedSteps(double h, double lambda, const Args& a, G g) {
 template <class G>
 double WeightedStepsForward(double h, double lambda, const Args& a, double lnT0, G g) {
   const double m = lambda / 2.0;
-  if (!(m <= nct_detail::kMaxMean)) return NaN;
+  if (nct_detail::ForwardTooLong(m, nct_detail::kMaxForward)) return NaN;
   const double lnm = std::log(m);
   double lnw = lnT0, sum = 0.0;
   for (long j = 0; j < nct_detail::kMaxForward; ++j) {
@@ -258,7 +258,7 @@ double xxd_NctA_dd(double df, double delta, double t) {
   if (df == INF) return d_NctA_dd(df, delta, t);
   if (delta == 0.0 || std::isinf(delta)) return 0.0;
   const double m = delta * delta / 2.0;
-  if (!(m <= nct_detail::kMaxMean)) return NaN;
+  if (nct_detail::ForwardTooLong(m, nct_detail::kMaxForwardBeta)) return NaN;
   const Args a = XArgs(df, t);
   const double h = df / 2.0;
   double sum = 0.0;
@@ -287,6 +287,11 @@ double d_NctCdf_dd(double df, double delta, double t) {
   if (!(d2 / 2.0 <= nct_detail::kMaxMean)) return NaN;
   const double y = 2.0 * d2 * a.x;
   if (y == 0.0) return -std::exp(lnc - d2 / 2.0);
+  // The terms are those of the density series, whose largest pair sits at
+  // DensityPeak: twice that many terms at least.
+  if (nct_detail::ForwardTooLong(2.0 * nct_detail::DensityPeak(y, df), nct_detail::kMaxForward)) {
+    return NaN;
+  }
   const bool negative = t * delta < 0.0;
   const double lny = std::log(y), lgh = lnGammaF(h);
   double sum = 0.0, prev = INF;

@@ -15,8 +15,14 @@ namespace nct_detail {
 // answer NaN rather than a truncated sum.
 constexpr double kMaxMean = 1e10;
 constexpr long kMaxSweeps = 5000000;
-// Forward series from index 0 need about m + 10 sqrt(m) terms.
-constexpr long kMaxForward = 2000000;
+// Forward series from index 0 need about m + 10 sqrt(m) terms for a peak at
+// m; beyond these counts (the second for series with two incomplete beta
+// values a term) they answer NaN at once rather than run for seconds.
+constexpr long kMaxForward = 1000000;
+constexpr long kMaxForwardBeta = 20000;
+inline bool ForwardTooLong(double peak, double limit) {
+  return !(peak + 10.0 * std::sqrt(peak) + 100.0 <= limit);
+}
 
 // x = t^2/(df + t^2) and 1 - x = df/(df + t^2), each formed directly; a t^2
 // that overflows gives x = 1.

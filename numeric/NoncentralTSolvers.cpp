@@ -165,7 +165,14 @@ double c4(double df) {
 double MixHyp(double a, double b) {
   if (b == 0.0) return 0.0;
   const double e = a * b;
-  if (!(std::fabs(e) <= kMixHypSeriesMax)) return a * std::sinh(e) - b * std::cosh(e);
+  if (!(std::fabs(e) <= kMixHypSeriesMax)) {
+    // (e^e (a - b) - e^-e (a + b))/2, each part zero when its factor is (an
+    // INF sinh and cosh would leave INF - INF).
+    if (std::isnan(e)) return NaN;
+    const double up = a == b ? 0.0 : (a - b) * std::exp(e);
+    const double dn = a == -b ? 0.0 : (a + b) * std::exp(-e);
+    return 0.5 * (up - dn);
+  }
   const double h = e * e, d = a * a;
   // b sum_k e^(2k)/(2k)! (d/(2k + 1) - 1): at least |e|/2 terms, so that
   // the growing terms before the peak are all taken.
