@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <initializer_list>
 
 #include "numeric/Constants.h"
 #include "numeric/Gamma.h"
@@ -88,8 +89,29 @@ double TUprPct(double df, double alpha) {
   // lnGamma(df/2) + ln sqrt(pi) - lnGamma((df + 1)/2) + ln(df)/2, that is
   // lnB(1/2, df/2) + ln(df)/2 (lnBetaF keeps it accurate for huge df).
   const long double lnC = static_cast<long double>(lnBetaF(0.5, df / 2.0)) + 0.5L * std::log(df);
-  // Newton from 0 on the convex tail: the iterates rise to the root.
+  // Newton on the tail, which is convex on t >= 0: from any start left of the
+  // root the iterates rise monotonically to it. Starting from 0 that takes
+  // many steps, so the start is the first of these that lies left of the
+  // root: the Cornish-Fisher expansion of the point about the normal one,
+  // the normal point itself (the t law's tails are the heavier), and 0.
   double t = 0.0, tail = 0.5;
+  {
+    const double r = std::sqrt(-2.0 * std::log(p));
+    const double z = r -
+                     (2.515517 + r * (0.802853 + r * 0.010328)) /
+                         (1.0 + r * (1.432788 + r * (0.189269 + r * 0.001308))) -
+                     1e-3;
+    const double z2 = z * z;
+    const double cf = z + z * (z2 + 1) / (4 * df) + z * ((5 * z2 + 16) * z2 + 3) / (96 * df * df);
+    for (double start : {cf * (1 - 1e-3), z}) {
+      if (!(start > 0.0) || !std::isfinite(start)) continue;
+      const double tailAt = TTail(df, start);
+      if (tailAt >= p) {
+        t = start, tail = tailAt;
+        break;
+      }
+    }
+  }
   for (int i = 0; i < kMaxNewton; ++i) {
     const double tPrev = t, tailPrev = tail;
     const long double slope = std::exp((df + 1.0) / 2.0 * Log1pRatio(df, t) + lnC);
