@@ -17,10 +17,11 @@
 //                                        class, style, check state, text and
 //                                        rectangle in client pixels
 //   window-probe resources <file>        string 1, the sizes in icon group
-//                                        1, whether dialog 104 and a version
-//                                        record exist, and the manifest text
+//                                        1 and whether a version record
+//                                        exists; then the header of dialog
+//                                        104; then the manifest text
 //
-// Every answer but the manifest text is one line on standard output.
+// Every answer but that of resources is one line on standard output.
 #include <windows.h>
 
 #include <cstdio>
@@ -137,6 +138,87 @@ std::string IconSizes(HMODULE module) {
   return sizes;
 }
 
+// Reads a dialog template as the resource compiler laid it out: 16-bit
+// little-endian words, strings in UTF-16 (the texts here are ASCII), and
+// for the menu and class either 0 (none), 0xFFFF and an ordinal, or a
+// string. The extended form starts with version 1 and signature 0xFFFF.
+class TemplateReader {
+ public:
+  TemplateReader(const unsigned char* data, DWORD size) : data_(data), size_(size) {}
+  unsigned Word() {
+    if (at_ + 2 > size_) {
+      at_ = size_;
+      return 0;
+    }
+    const unsigned w = data_[at_] | data_[at_ + 1] << 8;
+    at_ += 2;
+    return w;
+  }
+  unsigned long Long() {
+    const unsigned long low = Word();
+    return low | static_cast<unsigned long>(Word()) << 16;
+  }
+  std::string Text() {
+    std::string text;
+    while (unsigned c = Word()) text += c < 128 ? static_cast<char>(c) : '?';
+    return text;
+  }
+  void SkipNameOrOrdinal() {
+    const unsigned first = Word();
+    if (first == 0xFFFF) {
+      Word();
+    } else if (first != 0) {
+      while (Word()) {
+      }
+    }
+  }
+  void Skip(DWORD bytes) { at_ = at_ + bytes > size_ ? size_ : at_ + bytes; }
+
+ private:
+  const unsigned char* data_;
+  DWORD size_;
+  DWORD at_ = 0;
+};
+
+std::string DialogTemplate(HMODULE module) {
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(104), RT_DIALOG);
+  if (!found) return "none";
+  TemplateReader in(static_cast<const unsigned char*>(LockResource(LoadResource(module, found))),
+                    SizeofResource(module, found));
+  unsigned long style, exStyle;
+  const unsigned version = in.Word();
+  const bool extended = version == 1 && in.Word() == 0xFFFF;
+  if (extended) {
+    in.Long();  // help id
+    exStyle = in.Long();
+    style = in.Long();
+  } else {
+    in =
+        TemplateReader(static_cast<const unsigned char*>(LockResource(LoadResource(module, found))),
+                       SizeofResource(module, found));
+    style = in.Long();
+    exStyle = in.Long();
+  }
+  const unsigned controls = in.Word();
+  const short x = static_cast<short>(in.Word()), y = static_cast<short>(in.Word());
+  const short cx = static_cast<short>(in.Word()), cy = static_cast<short>(in.Word());
+  in.SkipNameOrOrdinal();  // menu
+  in.SkipNameOrOrdinal();  // window class
+  const std::string caption = in.Text();
+  std::string font = "none";
+  if (style & DS_SETFONT) {
+    const unsigned points = in.Word();
+    if (extended) in.Skip(4);  // weight, italic, character set
+    font = std::to_string(points) + "," + in.Text();
+  }
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "extended=%d controls=%u at=%d,%d size=%dx%d style=0x%08lx exstyle=0x%08lx font=%s"
+                " caption=%s",
+                extended, controls, x, y, cx, cy, style, exStyle, font.c_str(), caption.c_str());
+  return line;
+}
+
 int Resources(const char* file) {
   HMODULE module = LoadLibraryExA(file, nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (!module) {
@@ -145,10 +227,9 @@ int Resources(const char* file) {
   }
   char name[128] = "";
   LoadStringA(module, 1, name, sizeof name);
-  const bool dialog = FindResourceA(module, MAKEINTRESOURCEA(104), RT_DIALOG) != nullptr;
   const bool version = FindResourceA(module, MAKEINTRESOURCEA(1), RT_VERSION) != nullptr;
-  std::printf("string1=\"%s\" icons=%s dialog104=%d version=%d\n", name, IconSizes(module).c_str(),
-              dialog, version);
+  std::printf("string1=\"%s\" icons=%s version=%d\n", name, IconSizes(module).c_str(), version);
+  std::printf("dialog104 %s\n", DialogTemplate(module).c_str());
   if (HRSRC manifest = FindResourceA(module, MAKEINTRESOURCEA(1), RT_MANIFEST)) {
     const char* text = static_cast<const char*>(LockResource(LoadResource(module, manifest)));
     std::fwrite(text, 1, SizeofResource(module, manifest), stdout);

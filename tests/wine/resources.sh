@@ -10,13 +10,28 @@ source "$(dirname "$0")/lib.sh"
 info=$(probe resources "$(windows_path "$TESRA_SCR")")
 echo "$info"
 summary=$(head -n 1 <<<"$info")
-manifest=$(tail -n +2 <<<"$info")
+dialog=$(sed -n 2p <<<"$info")
+manifest=$(tail -n +3 <<<"$info")
 
 [[ "$summary" =~ string1=\"[^\"]+\" ]] || fail "no display name in string 1"
 icons=$(field "$summary" icons)
 [[ ",$icons," == *,32x32,* ]] || fail "icon group 1 has no 32 x 32 image: $icons"
 [[ ",$icons," == *,16x16,* ]] || fail "icon group 1 has no 16 x 16 image: $icons"
-[ "$(field "$summary" dialog104)" = 1 ] || fail "no dialog 104"
+
+# Dialog 104 as stored: what the screen cannot show (its place before
+# DS_CENTER moves it, its font) besides its size, styles and caption.
+# Styles: WS_POPUP, WS_CAPTION, WS_SYSMENU, DS_MODALFRAME, DS_CENTER,
+# DS_SETFOREGROUND, DS_SETFONT; extended: WS_EX_DLGMODALFRAME.
+[[ "$dialog" == "dialog104 "* ]] || fail "no dialog 104"
+[ "$(field "$dialog" at)" = 10,10 ] || fail "dialog 104 not at 10,10: $dialog"
+[ "$(field "$dialog" size)" = 251x153 ] || fail "dialog 104 not of 251 x 153: $dialog"
+[ "$(field "$dialog" controls)" = 12 ] || fail "dialog 104 has not 12 controls: $dialog"
+[ "$(field "$dialog" font)" = 8,System ] || fail "dialog 104 not in System 8: $dialog"
+[ "${dialog#* caption=}" = "Tesra Screen Saver Configuration Dialog" ] ||
+  fail "dialog 104 caption: $dialog"
+style=$(field "$dialog" style)
+[ $((style)) -eq $((0x80C80AC0)) ] || fail "dialog 104 styles: $dialog"
+[ $(($(field "$dialog" exstyle))) -eq 1 ] || fail "dialog 104 extended styles: $dialog"
 [ "$(field "$summary" version)" = 1 ] || fail "no version record"
 
 grep -Eq 'name="Microsoft\.Windows\.Common-Controls"[^>]*version="6\.0\.0\.0"' \
