@@ -49,8 +49,8 @@ TEST(StudentT, StatedValues) {
 TEST(StudentT, TailsAgainstBoost) {
   Accuracy small("TTail/TCdf df <= 1e5"), large("TTail/TCdf df > 1e5");
   Accuracy pdf("TPdf", DBL_MIN / DBL_EPSILON);
-  for (double df :
-       {0.1, 0.5, 1.0, 2.0, 3.0, 4.5, 10.0, 30.0, 100.0, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e12, 1e15}) {
+  for (double df : {0.1, 0.5, 1.0, 2.0, 3.0, 4.5, 10.0, 30.0, 100.0, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                    1e9, 1e10, 1e12, 1e15}) {
     const bm::students_t_distribution<double> law(df);
     Accuracy& acc = df <= 1e5 ? small : large;
     for (double a = 1e-8; a < 1e30; a *= 2.7) {
