@@ -92,7 +92,9 @@ bool WindowCreated(HWND handle) {
     a.event_mask |= KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                     PointerMotionMask | FocusChangeMask;
   }
-  if (rec->fullScreen) {
+  // A preview into the root window is drawn on the desktop itself: no
+  // window manager may frame or move it.
+  if (rec->fullScreen || (foreignParent && parentXid == st.root)) {
     a.override_redirect = True;
     mask |= CWOverrideRedirect;
   }
@@ -138,7 +140,6 @@ bool WindowCreated(HWND handle) {
       XChangeProperty(st.display, xid, st.netWmState, XA_ATOM, 32, PropModeReplace,
                       reinterpret_cast<unsigned char*>(states), 2);
     }
-    SetTitle(st, xid, w->title);
     if (st.cursorHidden) XDefineCursor(st.display, xid, st.blankCursor);
   } else {
     // Learn when the host destroys its window, which ends ours.
@@ -151,6 +152,7 @@ bool WindowCreated(HWND handle) {
       st.foreign[parent] = foreignParent;
     }
   }
+  SetTitle(st, xid, w->title);
   st.byXid[xid] = handle;
   st.windows[handle] = std::move(rec);
   XFlush(st.display);
@@ -210,7 +212,7 @@ void WindowChanged(HWND handle) {
     else if (a.width != static_cast<int>(cw) || a.height != static_cast<int>(ch))
       XResizeWindow(st.display, rec->xid, cw, ch);
   }
-  if (!w->parent) SetTitle(st, rec->xid, w->title);
+  SetTitle(st, rec->xid, w->title);
   if (show && !rec->mapped) {
     XMapRaised(st.display, rec->xid);
   } else if (!show && rec->mapped) {

@@ -2,13 +2,18 @@
 // the tesra program in it, drives it with xdotool and looks at the screen.
 // Screenshots go to the folder TESRA_SHOTS for a person to look at.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/Backends.h"
+#include "platform/Win32.h"
 #include "tests/x11/XSession.h"
 
 namespace {
@@ -255,6 +260,64 @@ TEST_F(SaverX11Test, WindowIdDrawsAtTheWindowsSize) {
   ASSERT_TRUE(Tool({"mousemove", "100", "100", "click", "1", "key", "x"}));
   x11test::Pause(300);
   EXPECT_TRUE(saver.Running());
+}
+
+TEST_F(SaverX11Test, RootWithoutXScreenSaverWindowCoversTheRootWindow) {
+  Program saver;
+  ASSERT_TRUE(Tesra(saver, {"-root"}));
+  ASSERT_TRUE(x11test::WaitForPicture(d(), xvfb_.Root(), 0.05, kStartMs));
+  const Window w = x11test::WaitForWindow(d(), xvfb_.Root(), "TesraPreview", kStartMs);
+  ASSERT_NE(w, 0u);
+  XWindowAttributes a{};
+  ASSERT_TRUE(XGetWindowAttributes(d(), w, &a));
+  EXPECT_EQ(a.width, 1280);
+  EXPECT_EQ(a.height, 720);
+  EXPECT_TRUE(a.override_redirect);
+  EXPECT_TRUE(saver.Running());
+}
+
+// ---- message boxes ----
+
+TEST_F(SaverX11Test, MessageBoxesAnswerEnterEscapeAndClicks) {
+  struct Case {
+    const char* name;
+    UINT type;
+    std::vector<std::string> xdotool;  // after the box appeared
+    int answer;
+  };
+  const Case cases[] = {
+      {"Enter takes the default button", MB_OKCANCEL, {"key", "Return"}, IDOK},
+      {"the second default button", MB_YESNO | MB_DEFBUTTON2, {"key", "Return"}, IDNO},
+      {"Escape cancels", MB_YESNOCANCEL, {"key", "Escape"}, IDCANCEL},
+      {"Escape on a box without Cancel is ignored", MB_YESNO, {"key", "Escape", "Return"}, IDYES},
+      {"Escape on a lone OK button", MB_OK, {"key", "Escape"}, IDOK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      setenv("DISPLAY", xvfb_.Name().c_str(), 1);
+      if (!platform::SelectBackend("x11")) _exit(100);
+      _exit(MessageBoxA(nullptr, "Cannot create mdc", "Error", c.type));
+    }
+    const Window box = x11test::WaitForWindow(d(), xvfb_.Root(), "Error", kStartMs);
+    EXPECT_NE(box, 0u);
+    if (box) {
+      Shot(x11test::GrabAll(d(), box), "message-box");
+      EXPECT_TRUE(Tool(c.xdotool));
+    }
+    int status = 0;
+    for (int i = 0; i < 400 && waitpid(child, &status, WNOHANG) == 0; ++i) x11test::Pause(5);
+    if (waitpid(child, &status, WNOHANG) == 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      ADD_FAILURE() << "the message box did not end";
+      continue;
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.answer);
+  }
 }
 
 // ---- configuration dialog ----
