@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers of the end-to-end tests under Wine; each test script sources this
 # file. scripts/test-wine.sh provides what they run in: a private X server
 # (DISPLAY), a private Wine prefix (WINEPREFIX) and a folder for the run
@@ -88,9 +89,12 @@ alive() {
 }
 
 # ends_within PID MS: waits at most MS milliseconds for PID to end and puts
-# its exit code in EXIT_CODE; fails (returns 1) when it is still running.
+# its exit code in EXIT_CODE and the time it took in WAITED_MS; fails
+# (returns 1) when it is still running.
 ends_within() {
-  local pid=$1 deadline=$(($(now_ms) + $2))
+  local pid=$1 began
+  began=$(now_ms)
+  local deadline=$((began + $2))
   while alive "$pid"; do
     if [ "$(now_ms)" -ge "$deadline" ]; then
       return 1
@@ -98,6 +102,7 @@ ends_within() {
     sleep 0.02
   done
   if wait "$pid"; then EXIT_CODE=0; else EXIT_CODE=$?; fi
+  WAITED_MS=$(($(now_ms) - began))
 }
 
 # expect_exit PID MS WHAT: PID ends with exit code 0 within MS milliseconds.
@@ -106,7 +111,7 @@ expect_exit() {
     fail "$3: still running after $2 ms"
   fi
   [ "$EXIT_CODE" -eq 0 ] || fail "$3: exit code $EXIT_CODE, expected 0"
-  note "$3: ended with exit code 0"
+  note "$3: ended with exit code 0 after $WAITED_MS ms"
 }
 
 # expect_running PID MS WHAT: PID is still running after MS milliseconds.
