@@ -10,6 +10,7 @@
 // X11Windows.cpp, X11Events.cpp and X11Paint.cpp.
 #include <X11/cursorfont.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,9 +35,15 @@ int OnError(Display*, XErrorEvent* e) {
 }
 
 int OnIoError(Display*) {
-  // Xlib ends the process after this returns; say why first.
   std::fprintf(stderr, "tesra: the connection to the X server was lost\n");
   return 0;
+}
+
+// Called instead of exit() when the connection breaks: the run ends through
+// the message loop (every wait fails from now on), as a Win32 program ends
+// when its desktop goes.
+void OnIoErrorExit(Display*, void*) {
+  Get().lost = true;
 }
 
 int LowBit(unsigned long mask) {
@@ -73,7 +80,7 @@ bool KeepRunning() {
 }
 
 void SleepFor(DWORD ms) {
-  if (Get().display) XFlush(Get().display);
+  if (Live()) XFlush(Get().display);
   timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
   while (nanosleep(&ts, &ts) != 0) {
   }
@@ -81,6 +88,7 @@ void SleepFor(DWORD ms) {
 
 void Beep(UINT) {
   State& st = Get();
+  if (!Live()) return;
   XBell(st.display, 0);
   XFlush(st.display);
 }
@@ -179,6 +187,11 @@ bool Open(State& st) {
   st.fd = ConnectionNumber(display);
   XSetErrorHandler(OnError);
   XSetIOErrorHandler(OnIoError);
+  XSetIOErrorExitHandler(display, OnIoErrorExit, nullptr);
+  // A write to a server that went away must fail, not end the process.
+  struct sigaction previous {};
+  if (sigaction(SIGPIPE, nullptr, &previous) == 0 && previous.sa_handler == SIG_DFL)
+    std::signal(SIGPIPE, SIG_IGN);
   const char* noShm = std::getenv("TESRA_X11_NO_SHM");
   st.shmAvailable = XShmQueryExtension(display) && !(noShm && *noShm && *noShm != '0');
   st.wmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);

@@ -26,6 +26,10 @@
 #include "platform/x11/X11Keys.h"
 #include "platform/x11/X11State.h"
 
+namespace platform::detail {
+HCURSOR CurrentCursorHandle();  // platform/SystemState.cpp
+}  // namespace platform::detail
+
 namespace platform::x11 {
 namespace {
 
@@ -62,14 +66,18 @@ void OnMapped(XWindowRecord& rec) {
     XRaiseWindow(st.display, rec.xid);
     TakeFocus(rec);
   }
-  if (rec.fullScreen) {
-    // The program learns where the pointer is, and WM_SETCURSOR lets it
-    // hide the cursor before the pointer first moves.
+  if (w && !w->parent) {
+    // The program learns where the pointer is, and its WM_SETCURSOR picks
+    // the cursor (the saver hides it) before the pointer first moves. The
+    // core starts with no cursor set, which it does not report as a
+    // change: show whatever the window chose.
     Window rootReturn = 0, childReturn = 0;
     int rx = 0, ry = 0, wx = 0, wy = 0;
     unsigned mask = 0;
-    if (XQueryPointer(st.display, st.root, &rootReturn, &childReturn, &rx, &ry, &wx, &wy, &mask))
+    if (XQueryPointer(st.display, st.root, &rootReturn, &childReturn, &rx, &ry, &wx, &wy, &mask)) {
       InputMouseMove(rx, ry);
+      if (rec.xid) CursorChanged(platform::detail::CurrentCursorHandle());
+    }
   }
   Repaint(rec);
 }

@@ -57,7 +57,7 @@ int MessageBox(HWND, const char* text, const char* caption, UINT type) {
   for (const Choice& c : choices)
     if (c.id == IDCANCEL) escapeId = IDCANCEL;
   if (choices.size() == 1) escapeId = choices[0].id;
-  if (!st.font) return choices[static_cast<size_t>(defaultIndex)].id;
+  if (!st.font || !Live()) return choices[static_cast<size_t>(defaultIndex)].id;
 
   const std::vector<std::string> lines = Lines(text);
   const int lineHeight = st.font->ascent + st.font->descent;

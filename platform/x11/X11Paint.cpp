@@ -240,7 +240,7 @@ void Show(HWND handle, RECT box, bool force) {
   State& st = Get();
   XWindowRecord* rec = Find(handle);
   auto w = FindWindowRecord(handle);
-  if (!rec || !w || !rec->xid || !rec->mapped) return;
+  if (!rec || !w || !rec->xid || !rec->mapped || !Live()) return;
   std::shared_ptr<Surface> s = platform::detail::ClientSurface(*w);
   if (!s || s->width <= 0 || s->height <= 0) return;
   if (!EnsureFrame(st, rec->frame, s->width, s->height)) return;
@@ -290,8 +290,10 @@ void FreeFrame(Frame& f) {
   State& st = Get();
   if (!f.image) return;
   if (f.shared) {
-    XShmDetach(st.display, &f.shm);
-    XSync(st.display, False);
+    if (Live()) {
+      XShmDetach(st.display, &f.shm);
+      XSync(st.display, False);
+    }
     shmdt(f.shm.shmaddr);
     f.image->data = nullptr;
   }

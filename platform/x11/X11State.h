@@ -73,6 +73,11 @@ struct State {
 
 State& Get();
 
+// True while the connection works; after it broke no request is made.
+inline bool Live() {
+  return Get().display && !Get().lost;
+}
+
 // X errors of the last checked request (see Checked); the default handler
 // would end the process on any error, and a foreign window may vanish at
 // any moment.

@@ -62,7 +62,7 @@ void OffsetTree(platform::detail::Window& w, int dx, int dy) {
 bool WindowCreated(HWND handle) {
   State& st = Get();
   auto w = FindWindowRecord(handle);
-  if (!w) return false;
+  if (!w || !Live()) return false;
   Window parentXid = st.root;
   HWND foreignParent = nullptr;
   if (w->parent) {
@@ -172,21 +172,21 @@ void WindowDestroyed(HWND handle) {
   if (it == st.windows.end()) return;
   XWindowRecord& w = *it->second;
   FreeFrame(w.frame);
-  if (w.xid) {
+  if (w.xid && Live()) {
     // The server may have destroyed it with a foreign parent already; the
     // error handler takes the error that would follow.
     XDestroyWindow(st.display, w.xid);
-    st.byXid.erase(w.xid);
   }
+  st.byXid.erase(w.xid);
   st.windows.erase(it);
-  XFlush(st.display);
+  if (Live()) XFlush(st.display);
 }
 
 void WindowChanged(HWND handle) {
   State& st = Get();
   XWindowRecord* rec = Find(handle);
   auto w = FindWindowRecord(handle);
-  if (!rec || !w || !rec->xid) return;
+  if (!rec || !w || !rec->xid || !Live()) return;
   const bool show = w->visible && !w->destroying;
   // Geometry: where the core has the client area now.
   int x = w->clientRect.left, y = w->clientRect.top;
@@ -224,6 +224,7 @@ void WindowChanged(HWND handle) {
 void CursorChanged(HCURSOR cursor) {
   State& st = Get();
   st.cursorHidden = cursor == nullptr;
+  if (!Live()) return;
   for (auto& [handle, w] : st.windows) {
     if (!w->xid) continue;
     if (st.cursorHidden)

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#ifdef TESRA_TEST_XFIXES
+#include <X11/extensions/Xfixes.h>
+#endif
+
 #include "platform/Backends.h"
 #include "platform/Win32.h"
 #include "tests/x11/XSession.h"
@@ -175,6 +179,30 @@ TEST_F(SaverX11Test, CloseTriggersEndTheSaverWithCodeZero) {
   }
 }
 
+#ifdef TESRA_TEST_XFIXES
+// Whether the cursor on the screen shows any pixel.
+bool CursorShows(Display* display) {
+  XFixesCursorImage* image = XFixesGetCursorImage(display);
+  if (!image) return true;
+  bool shows = false;
+  for (int i = 0; i < image->width * image->height; ++i)
+    shows = shows || (image->pixels[i] >> 24) != 0;
+  XFree(image);
+  return shows;
+}
+
+TEST_F(SaverX11Test, TheCursorIsHiddenWhileTheSaverRuns) {
+  int event = 0, error = 0;
+  ASSERT_TRUE(XFixesQueryExtension(d(), &event, &error));
+  ASSERT_TRUE(CursorShows(d())) << "the server's own cursor, before the saver";
+  Program saver;
+  StartSaver(saver);
+  bool hidden = false;
+  for (int i = 0; i < 100 && !hidden; ++i, x11test::Pause(20)) hidden = !CursorShows(d());
+  EXPECT_TRUE(hidden);
+}
+#endif
+
 TEST_F(SaverX11Test, SmallMovesCommandKeysAndAltKeysKeepTheSaverRunning) {
   Program saver;
   StartSaver(saver);
@@ -190,6 +218,15 @@ TEST_F(SaverX11Test, SmallMovesCommandKeysAndAltKeysKeepTheSaverRunning) {
   }
   x11test::Pause(500);
   EXPECT_TRUE(saver.Running());
+}
+
+TEST_F(SaverX11Test, TheSaverEndsWhenTheXServerGoes) {
+  Program saver;
+  StartSaver(saver);
+  xvfb_.Stop();
+  int status = -1;
+  ASSERT_TRUE(saver.WaitExit(kEndMs, &status)) << "still running, or ended by a signal";
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(SaverX11Test, WithoutADisplayNothingIsShownAndTheCodeIsZero) {
