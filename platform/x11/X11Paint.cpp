@@ -181,6 +181,7 @@ void DrawDialogTexts(State& st, XWindowRecord& rec) {
   if (!d || !st.font) return;
   const int ascent = st.font->ascent, lineHeight = st.font->ascent + st.font->descent;
   const HWND focus = platform::detail::Focus();
+  const int dialogWidth = d->clientRect.right - d->clientRect.left;
   for (HWND c : d->children) {
     auto w = FindWindowRecord(c);
     if (!w || !w->visible || !w->cls) continue;
@@ -190,7 +191,7 @@ void DrawDialogTexts(State& st, XWindowRecord& rec) {
     const int r = w->rect.right - d->clientRect.left, b = w->rect.bottom - d->clientRect.top;
     const int width = XTextWidth(st.font, text.data(), static_cast<int>(text.size()));
     int x = l, y = t + ascent;
-    bool frame = false;
+    bool frame = false, pushButton = false;
     if (w->cls->name == "STATIC") {
       const DWORD align = w->style & SS_TYPEMASK;
       if (align == SS_RIGHT)
@@ -207,6 +208,7 @@ void DrawDialogTexts(State& st, XWindowRecord& rec) {
         XFillRectangle(st.display, rec.xid, st.gc, x - 2, t, static_cast<unsigned>(width + 4),
                        static_cast<unsigned>(lineHeight));
       } else if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
+        pushButton = true;
         x = l + (r - l - width) / 2;
         y = t + (b - t - lineHeight) / 2 + ascent;
         frame = true;
@@ -219,9 +221,12 @@ void DrawDialogTexts(State& st, XWindowRecord& rec) {
     }
     XSetForeground(st.display, st.gc, ServerPixel(st, w->enabled ? 0x000000 : 0x808080));
     // A text longer than its control is cut at the control's edge, as the
-    // system's controls cut it.
+    // system's controls cut it; the label of a check box or radio button,
+    // which our cell font makes wider than the system's, may run on to the
+    // dialog's edge.
+    const int clipRight = frame && !pushButton ? dialogWidth : r;
     XRectangle clip{static_cast<short>(l), static_cast<short>(t),
-                    static_cast<unsigned short>(std::max(0, r - l)),
+                    static_cast<unsigned short>(std::max(0, clipRight - l)),
                     static_cast<unsigned short>(std::max(0, b - t))};
     XSetClipRectangles(st.display, st.gc, 0, 0, &clip, 1, Unsorted);
     XDrawString(st.display, rec.xid, st.gc, x, y, text.data(), static_cast<int>(text.size()));
