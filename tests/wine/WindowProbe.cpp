@@ -1,7 +1,8 @@
 // Looks at the system from inside Wine on behalf of the end-to-end tests.
 //
-//   window-probe find <class> <title>   the top-level window, its styles and
-//                                        rectangle, and the screen size;
+//   window-probe find <class> <title>   the top-level window, its styles,
+//                                        rectangle and owner, and the screen
+//                                        size;
 //                                        exit 1 when there is none
 //   window-probe post <hwnd> <message> <wParam> <lParam>
 //                                        posts a message (numbers in decimal
@@ -44,12 +45,14 @@ int Find(const char* className, const char* title) {
   RECT r;
   GetWindowRect(window, &r);
   std::printf(
-      "window %llu style=0x%08lx exstyle=0x%08lx rect=%ld,%ld,%ldx%ld visible=%d screen=%dx%d\n",
+      "window %llu style=0x%08lx exstyle=0x%08lx rect=%ld,%ld,%ldx%ld visible=%d screen=%dx%d"
+      " owner=%llu\n",
       static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(window)),
       static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE)),
       static_cast<unsigned long>(GetWindowLongA(window, GWL_EXSTYLE)), r.left, r.top,
       r.right - r.left, r.bottom - r.top, IsWindowVisible(window) ? 1 : 0,
-      GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+      GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+      static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(GetWindow(window, GW_OWNER))));
   return 0;
 }
 

@@ -200,9 +200,17 @@ stored=$(reg_values "$TESRA_KEY" | sort | tr '\n' ' ')
   fail "Escape changed the stored options to \"$stored\""
 note "Escape stored nothing"
 
-# Cancel on a missing key does not create it.
+# Cancel on a missing key does not create it. This dialog has an owner
+# given as /c:<handle>, the window of our preview host.
 reg_reset
-open_dialog
+start host "$WORK/host.log" wine "$TESRA_PREVIEW_HOST" "$(windows_path "$WORK/stop")"
+owner=$(wait_line "$WORK/host.log" '^window [0-9]+$')
+owner=${owner#window }
+start_saver dlg "/c:$owner"
+wait_window "$CAPTION" >/dev/null
+[ "$(field "$(probe find '#32770' "$CAPTION")" owner)" = "$owner" ] ||
+  fail "the dialog is not owned by window $owner"
+note "/c:$owner gives the dialog that owner"
 xdotool key space
 check_states 0 1 1 0
 xdotool key Tab Tab Tab Tab space
@@ -210,3 +218,5 @@ expect_exit "$dlg" 2000 "Cancel button"
 [ -z "$(reg_values "$TESRA_KEY")" ] || fail "Cancel created the key"
 wine reg query "$TESRA_KEY" >/dev/null 2>&1 && fail "Cancel created the key"
 note "Cancel stored nothing"
+touch "$WORK/stop"
+expect_exit "$host" 2000 "owner window's program"
