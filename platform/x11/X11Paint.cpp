@@ -291,6 +291,8 @@ void Repaint(XWindowRecord& w) {
        true);
 }
 
+XWindowRecord::~XWindowRecord() { FreeFrame(frame); }
+
 void FreeFrame(Frame& f) {
   State& st = Get();
   if (!f.image) return;

@@ -39,6 +39,12 @@ struct XWindowRecord {
   bool dialog = false;  // draws its controls' texts over its face
   Frame frame;
   HWND focusShown = nullptr;  // the focus whose mark was last drawn
+
+  XWindowRecord() = default;
+  XWindowRecord(const XWindowRecord&) = delete;
+  XWindowRecord& operator=(const XWindowRecord&) = delete;
+  // Frees the image, also for windows still open when the process ends.
+  ~XWindowRecord();
 };
 
 struct State {
