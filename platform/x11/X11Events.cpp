@@ -135,8 +135,13 @@ void Handle(XEvent& e) {
   State& st = Get();
   switch (e.type) {
     case MotionNotify: {
-      // Only the latest position of a run of motions matters.
-      while (XCheckTypedWindowEvent(st.display, e.xmotion.window, MotionNotify, &e)) {
+      // Only the latest of a run of motions matters; a run ends at any
+      // other event, so that buttons and keys keep their place.
+      XEvent next;
+      while (XEventsQueued(st.display, QueuedAlready) > 0) {
+        XPeekEvent(st.display, &next);
+        if (next.type != MotionNotify || next.xmotion.window != e.xmotion.window) break;
+        XNextEvent(st.display, &e);
       }
       InputMouseMove(e.xmotion.x_root, e.xmotion.y_root);
       break;
