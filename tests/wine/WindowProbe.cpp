@@ -13,6 +13,8 @@
 //                                        and whether it has the function
 //   window-probe version                 the platform and version that
 //                                        GetVersionExA reports
+//   window-probe saver-running           whether the system holds a screen
+//                                        saver to be running
 //   window-probe dialog <title>          for each control of the dialog in
 //                                        tab order, its id,
 //                                        class, style, check state, text and
@@ -79,6 +81,13 @@ int Load(const char* name, const char* function) {
   }
   std::printf("\n");
   FreeLibrary(library);
+  return 0;
+}
+
+int SaverRunning() {
+  BOOL running = FALSE;
+  if (!SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0)) return 1;
+  std::printf("running=%d\n", running ? 1 : 0);
   return 0;
 }
 
@@ -251,6 +260,7 @@ int main(int argc, char** argv) {
   if (!std::strcmp(command, "load") && (argc == 3 || argc == 4))
     return Load(argv[2], argc == 4 ? argv[3] : nullptr);
   if (!std::strcmp(command, "version") && argc == 2) return Version();
+  if (!std::strcmp(command, "saver-running") && argc == 2) return SaverRunning();
   if (!std::strcmp(command, "dialog") && argc == 3) return Dialog(argv[2]);
   if (!std::strcmp(command, "resources") && argc == 3) return Resources(argv[2]);
   std::fprintf(stderr,

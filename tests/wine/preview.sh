@@ -28,6 +28,7 @@ child_id=$(echo "$child" | cut -d' ' -f2)
 [ "$(field "$child" parent)" = 152x112 ] || fail "host window is $(field "$child" parent)"
 [ "$(field "$child" size)" = 152x112 ] || fail "child of size $(field "$child" size)"
 [ "$(field "$child" at)" = 0,0 ] || fail "child at $(field "$child" at)"
+[ "$(probe saver-running)" = running=0 ] || fail "a preview told the system that a saver runs"
 
 # Input as the user gives it: a key, clicks on the preview, a long mouse
 # movement across it.

@@ -21,6 +21,7 @@ screen=$(field "$info" screen)
 [ $((style & 0x10000000)) -ne 0 ] || fail "not visible: $info"
 [ $((exstyle & 0x8)) -ne 0 ] || fail "not top-most: $info"
 [ "$(field "$info" rect)" = "0,0,$screen" ] || fail "does not cover the screen: $info"
+[ "$(probe saver-running)" = running=1 ] || fail "the system is not told that a saver runs"
 
 screen_pixels=$((1024 * 768))
 
@@ -107,3 +108,4 @@ note "pale yellow edges: $yellow pixels"
 
 xdotool key x
 expect_exit "$saver" 1000 "X key"
+[ "$(probe saver-running)" = running=0 ] || fail "the system still holds a saver to be running"
