@@ -55,6 +55,14 @@ xdotool key alt+F4
 expect_running "$saver" 1000 "Alt+F4"
 xdotool key alt+x
 expect_running "$saver" 500 "Alt+X"
+# A WM_CLOSE (0x10) that the saver did not ask for itself, and the system
+# commands SC_CLOSE (0xF060) and SC_SCREENSAVE (0xF140), change nothing.
+window=$(probe find ScrClass Tesra | cut -d' ' -f2)
+for message in "0x10 0 0" "0x112 0xF060 0" "0x112 0xF140 0"; do
+  # shellcheck disable=SC2086
+  probe post "$window" $message >/dev/null || fail "cannot post $message"
+done
+expect_running "$saver" 1000 "posted WM_CLOSE, SC_CLOSE and SC_SCREENSAVE"
 xdotool mousemove_relative 40 0
 expect_running "$saver" 500 "movement of 50 pixels across"
 xdotool mousemove_relative 1 0
