@@ -34,6 +34,14 @@ closes_on "right button" -S click 3
 closes_on "movement of 60 pixels to the right" s mousemove_relative 60 0
 closes_on "movement of 51 pixels up" /s mousemove_relative -- 0 -51
 
+# Another program's window that takes the activation closes it.
+reg_reset
+saver_at_centre
+start host "$WORK/host.log" wine "$TESRA_PREVIEW_HOST" "$(windows_path "$WORK/stop")"
+expect_exit "$saver" 2000 "another program's window activated"
+touch "$WORK/stop"
+expect_exit "$host" 2000 "that program"
+
 # A WM_KEYDOWN (0x100) of X posted by another process closes it too, which
 # shows that the posted close triggers of preview.sh do reach a saver.
 reg_reset
