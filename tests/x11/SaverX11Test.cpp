@@ -268,7 +268,8 @@ TEST_F(SaverX11Test, PreviewDrawsInsideTheHostWindowAndEndsWithIt) {
 }
 
 TEST_F(SaverX11Test, PreviewOfAWindowThatDoesNotExistEndsAtOnce) {
-  for (const char* id : {"0", "4194303", "junk"}) {
+  // 0x1FE00001 lies in the id range of a client the server never had.
+  for (const char* id : {"0", "534773761", "junk"}) {
     SCOPED_TRACE(id);
     Program saver;
     ASSERT_TRUE(Tesra(saver, {"/p", id}));
