@@ -84,9 +84,10 @@ inline bool Live() {
   return Get().display && !Get().lost;
 }
 
-// X errors of the last checked request (see Checked); the default handler
-// would end the process on any error, and a foreign window may vanish at
-// any moment.
+// The code of the last X error since ClearError (0: none). Our handler
+// keeps it instead of ending the process as Xlib's default handler does,
+// since a foreign window may vanish at any moment; a caller that must know
+// clears it, makes its requests, syncs and looks.
 int LastError();
 void ClearError();
 
