@@ -24,9 +24,10 @@ namespace {
 
 using x11test::Program;
 
-// How long a close trigger may take to end the saver. The saver answers
-// input between two 20 ms frames; the rest is margin for a loaded machine.
-constexpr int kEndMs = 2000;
+// A close trigger ends the saver within a second. It answers input between
+// two 20 ms frames and ends in a few milliseconds (under the sanitizers
+// too), so the second leaves a wide margin for a loaded machine.
+constexpr int kEndMs = 1000;
 // How long a program may take to start and show its first picture.
 constexpr int kStartMs = 15000;
 
