@@ -390,7 +390,7 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
   auto found = Templates().find(static_cast<int>(reinterpret_cast<uintptr_t>(templateName)));
   if (found == Templates().end()) return Failed(ERROR_RESOURCE_NAME_NOT_FOUND);
   const platform::DialogTemplate& t = *found->second;
-  if (owner && !FindWindowRecord(owner)) return Failed(ERROR_INVALID_WINDOW_HANDLE);
+  if (owner && !FindOrAdoptWindow(owner)) return Failed(ERROR_INVALID_WINDOW_HANDLE);
   const Backend* backend = CurrentBackend();
   if (!backend || RunStopped()) return -1;
   HWND ownerRoot = owner ? RootOf(owner) : nullptr;

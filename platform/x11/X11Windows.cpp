@@ -133,8 +133,16 @@ bool WindowCreated(HWND handle) {
       hints.min_height = hints.max_height = hints.height;
     }
     XSetWMNormalHints(st.display, xid, &hints);
-    if (w->owner)
-      if (XWindowRecord* owner = Find(w->owner)) XSetTransientForHint(st.display, xid, owner->xid);
+    // An owned window (a dialog) stays above its owner, ours or another
+    // program's (the window named by /c:<id>).
+    if (w->owner) {
+      if (XWindowRecord* owner = Find(w->owner)) {
+        XSetTransientForHint(st.display, xid, owner->xid);
+      } else if (auto o = FindWindowRecord(w->owner); o && IsForeignRecord(*o)) {
+        XSetTransientForHint(st.display, xid,
+                             static_cast<Window>(reinterpret_cast<uintptr_t>(w->owner)));
+      }
+    }
     if (rec->fullScreen) {
       Atom states[2] = {st.netWmStateFullscreen, st.netWmStateAbove};
       XChangeProperty(st.display, xid, st.netWmState, XA_ATOM, 32, PropModeReplace,

@@ -20,6 +20,9 @@
 #include "platform/Win32.h"
 #include "tests/x11/XSession.h"
 
+// After gtest: Xlib defines macros (None, Bool) that its headers use as names.
+#include <X11/Xutil.h>
+
 namespace {
 
 using x11test::Program;
@@ -399,6 +402,21 @@ TEST_F(SaverX11Test, DialogStoresTheBoxesOnEnterAndEscapeChangesNothing) {
     EXPECT_EQ(status, 0);
   }
   EXPECT_EQ(x11test::ReadFile(file), stored);
+}
+
+TEST_F(SaverX11Test, DialogOwnedByAWindowOfAnotherProgram) {
+  const Window owner = x11test::MakeHostWindow(d(), 200, 100, "control panel");
+  Program dialog;
+  ASSERT_TRUE(Tesra(dialog, {"/c:" + std::to_string(owner)}));
+  const Window w = x11test::WaitForWindow(d(), xvfb_.Root(), kDialogTitle, kStartMs);
+  ASSERT_NE(w, 0u);
+  Window transientFor = 0;
+  EXPECT_TRUE(XGetTransientForHint(d(), w, &transientFor));
+  EXPECT_EQ(transientFor, owner);
+  ASSERT_TRUE(Tool({"key", "Escape"}));
+  int status = -1;
+  ASSERT_TRUE(dialog.WaitExit(kEndMs, &status));
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(SaverX11Test, DialogClosedByTheWindowManagerCancels) {
