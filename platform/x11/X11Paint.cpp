@@ -291,7 +291,9 @@ void Repaint(XWindowRecord& w) {
        true);
 }
 
-XWindowRecord::~XWindowRecord() { FreeFrame(frame); }
+XWindowRecord::~XWindowRecord() {
+  FreeFrame(frame);
+}
 
 void FreeFrame(Frame& f) {
   State& st = Get();
