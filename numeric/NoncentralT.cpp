@@ -213,9 +213,11 @@ double NctPdf(double df, double delta, double t) {
   if (std::isinf(t)) return 0.0;
   if (df == INF) return ZPdf(t - delta);
   if (std::isinf(delta)) return 0.0;
-  if (!(delta * delta / 2.0 <= nct_detail::kMaxMean)) return NaN;
-  const double h = df / 2.0;
   const double s = delta * t < 0.0 ? -1.0 : 1.0;
+  if (!(delta * delta / 2.0 <= nct_detail::kMaxMean)) {
+    return s < 0.0 ? nct_detail::FarPdf(df, std::fabs(delta), std::fabs(t)) : NaN;
+  }
+  const double h = df / 2.0;
   const double y = 2.0 * delta * delta * XArgs(df, t).x;
   const double L = static_cast<double>(DensityLog(df, delta, t));
   if (y == 0.0) return std::exp(lnGammaF(h + 0.5) + L);
@@ -241,6 +243,11 @@ double NctPdf(double df, double delta, double t) {
   // The companion total of |terms| keeps the walk going where the two
   // signs happen to cancel within one sweep.
   const double sum = Walk(e0 + s * o0, e0 + o0, up, down, [&] { return kl > 0.0; });
+  // On the far side (delta t < 0) the pairs cancel; once the density has
+  // fallen well below its largest terms, the quadrature keeps the digits.
+  if (s < 0.0 && !(sum >= nct_detail::kFarPdfSwitch * (e0 + o0))) {
+    return nct_detail::FarPdf(df, std::fabs(delta), std::fabs(t));
+  }
   return std::fmax(sum, 0.0);
 }
 
@@ -282,6 +289,13 @@ double NctCdf(double df, double delta, double t) {
   // P(T <= t) = P(-T >= -t), and -T has noncentrality -delta: a negative t
   // goes to the tail at once, rather than through 1 - (1 - p) in the series.
   if (t < 0.0) return NctTail(df, -delta, -t);
+  // Beyond t > 0 with delta < 0 the tail is the small far-side probability;
+  // where NctTail takes it by quadrature the distribution function is its
+  // complement, so that the two still add up to 1.
+  if (t > 0.0 && delta < 0.0) {
+    const double p = NctTail(df, delta, t);
+    if (!(p >= nct_detail::kFarTailSwitch)) return 1.0 - p;
+  }
   return Prob(NearOne(df, delta, t) ? 1.0 - NctTailSum(df, delta, t) : NctCdfSum(df, delta, t));
 }
 
@@ -292,7 +306,15 @@ double NctTail(double df, double delta, double t) {
   if (std::isinf(delta)) return delta > 0.0 ? 1.0 : 0.0;
   if (df == INF) return ZTail(t - delta);
   if (t < 0.0) return NctCdf(df, -delta, -t);
-  return Prob(NearOne(df, delta, t) ? NctTailSum(df, delta, t) : 1.0 - NctCdfSum(df, delta, t));
+  const double p =
+      Prob(NearOne(df, delta, t) ? NctTailSum(df, delta, t) : 1.0 - NctCdfSum(df, delta, t));
+  // The far side: beyond t > 0 with delta < 0 the mixture's terms cancel
+  // (and at delta^2/2 above 1e10 it gives up); the quadrature takes over
+  // where that has cost digits.
+  if (t > 0.0 && delta < 0.0 && !(p >= nct_detail::kFarTailSwitch)) {
+    return Prob(nct_detail::FarTail(df, -delta, t));
+  }
+  return p;
 }
 
 // ---- AS 243 -----------------------------------------------------------------

@@ -6,9 +6,15 @@
 // probability is taken from the series of the smaller of the two, so that
 // neither is lost to cancellation.
 //
+// On the far side of the law (t and delta of opposite signs) the mixture's
+// terms alternate in sign; where the smaller probability has fallen below
+// 1e-3, or the density below a tenth of its largest term, it is taken
+// instead by quadrature over the chi scale of the law, which keeps about
+// 1e-11 relative into the far tail.
+//
 // NaN for df <= 0 and NaN arguments; df = INF is the normal law of mean
 // delta. Noncentralities with delta^2/2 above 1e10, whose series would need
-// millions of terms, give NaN.
+// millions of terms, give NaN except on the far side.
 
 namespace numeric {
 

@@ -97,6 +97,18 @@ inline double RatioPeak(double c, double b) {
   return j > 0 ? j : 0.0;
 }
 
+// The far side of the law by quadrature over the chi scale, for t > 0 and a
+// negative noncentrality -d (d > 0): P(T >= t) and the density at t, each
+// to about 1e-12 relative where the mixture series cancel (in
+// NoncentralTFarSide.cpp).
+double FarTail(double df, double d, double t);
+double FarPdf(double df, double d, double t);
+// Below these the far-side probability, or the density against its largest
+// series term, from the mixture has lost more digits (lnGammaF's error
+// magnified by the cancellation) than the quadrature keeps.
+constexpr double kFarTailSwitch = 1e-3;
+constexpr double kFarPdfSwitch = 0.1;
+
 // Sums a series outward from its largest term. Each sweep takes the next
 // term above (up()) and, while lower() reports an index above 0, the next
 // term below (down()); every step returns the term's contribution to the sum

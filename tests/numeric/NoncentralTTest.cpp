@@ -9,6 +9,7 @@
 
 #include <boost/math/distributions/non_central_f.hpp>
 #include <boost/math/distributions/non_central_t.hpp>
+#include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <gtest/gtest.h>
 
 #include "numeric/Constants.h"
@@ -92,8 +93,10 @@ TEST(NoncentralTValues, MixHypAgainstItsClosedForm) {
 // mixture's terms are all positive and the probabilities keep lnGammaF's
 // accuracy, a few 1e-10 relative, down to the smallest tails. On the far
 // side (t and delta of opposite signs) the terms of the smaller probability
-// alternate in sign and cancel; there the series keep about 1e-13 absolute,
-// and so do Boost's own, which are no reference for relative figures there.
+// alternate in sign and cancel, in Boost's series as in ours: Boost is the
+// reference there only to 1e-12 absolute, and the small far-side
+// probabilities are checked against an independent long-double quadrature
+// below.
 
 const double kDfs[] = {1, 2.5, 6, 20, 150, 1e3};
 const double kDeltas[] = {-12, -3, -0.5, 0.25, 1, 4, 9, 25, 40};
@@ -117,6 +120,48 @@ TEST(NoncentralTAgainstBoost, DistributionFunctionAndTail) {
   }
   nearSide.Check(1e-9);
   farSide.Check(1e-12);
+}
+
+// The far side by adaptive Gauss-Kronrod quadrature in long double over the
+// scale S = sqrt(V/df): P(T >= t) = E[Q(t S + d)] and f(t) = E[S phi(t S + d)]
+// for t > 0 and delta = -d < 0. A different rule and precision from the
+// library's, so it checks the library's quadrature and its switch.
+long double FarReference(double df, double d, double t, bool density) {
+  auto f = [&](long double s) -> long double {
+    if (s <= 0) return 0.0L;
+    const long double v = df * s * s, h = df / 2.0L;
+    const long double lnS = (h - 1) * std::log(v) - v / 2 - h * std::log(2.0L) - std::lgamma(h) +
+                            std::log(2.0L * df * s);
+    const long double z = t * s + d;
+    const long double g = density ? s * std::exp(-z * z / 2) / std::sqrt(2 * M_PIl)
+                                  : 0.5L * std::erfc(z / std::sqrt(2.0L));
+    return g * std::exp(lnS);
+  };
+  const long double top = 1.0L + 60.0L / std::sqrt(static_cast<long double>(df));
+  return boost::math::quadrature::gauss_kronrod<long double, 31>::integrate(f, 0.0L, top, 12,
+                                                                            1e-17L);
+}
+
+TEST(NoncentralTFarSide, SmallProbabilitiesAgainstQuadrature) {
+  Accuracy tail("far-side NctTail, NctCdf", 1e-300), pdf("far-side NctPdf", 1e-300);
+  for (double df : {1.0, 3.0, 10.0, 50.0}) {
+    for (double d : {2.0, 5.0, 8.0, 20.0, 30.0}) {
+      for (double t : {0.5, 2.0, 6.0, 25.0, 100.0}) {
+        const double want = static_cast<double>(FarReference(df, d, t, false));
+        tail.Add(numeric::NctTail(df, -d, t), want, Row("NctTail", df, -d, t));
+        tail.Add(numeric::NctCdf(df, d, -t), want, Row("NctCdf", df, d, -t));
+        pdf.Add(numeric::NctPdf(df, -d, t), static_cast<double>(FarReference(df, d, t, true)),
+                Row("NctPdf", df, -d, t));
+      }
+    }
+  }
+  // lnGammaF's error in the quadrature's constant, a few 1e-11.
+  tail.Check(1e-9);
+  pdf.Check(1e-9);
+  // Beyond the reach of the series (delta^2/2 above 1e10) the far side
+  // underflows to 0 rather than failing.
+  EXPECT_EQ(numeric::NctTail(5, -2e5, 1), 0.0);
+  EXPECT_EQ(numeric::NctPdf(5, -2e5, 1), 0.0);
 }
 
 // Noncentralities of a hundred and more: the walks from the Poisson mode
