@@ -181,6 +181,23 @@ TEST(NoncentralTAgainstBoost, LargeNoncentralities) {
   }
   // lnGammaF near 5e4 and the beta steps from it: 1e-8.
   acc.Check(1e-8);
+  Accuracy abs("NctA, NctAc, NctPdf, delta to 300", 1e-300);
+  for (double df : {3.0, 40.0}) {
+    for (double delta : {60.0, 300.0}) {
+      const bm::non_central_f_distribution<> f(1, df, delta * delta);
+      const bm::non_central_t_distribution<> ref(df, delta);
+      for (double r : {0.8, 1.0, 1.3}) {
+        const double t = r * delta;
+        abs.Add(numeric::NctA(df, delta, t), bm::cdf(f, t * t), Row("NctA", df, delta, t));
+        abs.Add(numeric::NctAc(df, delta, t), bm::cdf(bm::complement(f, t * t)),
+                Row("NctAc", df, delta, t));
+        // Boost's density is sound above the mode (t >= delta).
+        if (r >= 1.0)
+          abs.Add(numeric::NctPdf(df, delta, t), bm::pdf(ref, t), Row("NctPdf", df, delta, t));
+      }
+    }
+  }
+  abs.Check(1e-8);
 }
 
 // Boost's density halves itself in part of the lower tail, so the reference
