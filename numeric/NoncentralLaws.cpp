@@ -6,6 +6,7 @@
 #include "numeric/Gamma.h"
 #include "numeric/NoncentralChiSquare.h"
 #include "numeric/NoncentralT.h"
+#include "numeric/NoncentralTSeries.h"
 #include "numeric/Random.h"
 #include "numeric/Variates.h"
 
@@ -17,20 +18,31 @@ double NC_Student::f(double x) const {
   return NctPdf(df, delta, x);
 }
 
+namespace {
+
+// Gamma((df - 1)/2) / Gamma(df/2). For large df the difference of the two
+// log-gammas keeps only the digits their size leaves (none at all near
+// 1e300); Stirling's form of the ratio keeps them all.
+double MeanRatio(double df) {
+  const double z = df / 2.0;
+  if (z < 16.5) return std::exp(lnGammaF(z - 0.5) - lnGammaF(z));
+  return nct_detail::HalfStepRatio(z - 1.5);
+}
+
+}  // namespace
+
 double NC_Student::E() const {
   if (!(df > 1.0)) return NaN;
-  return delta * std::sqrt(df / 2.0) * std::exp(lnGammaF((df - 1.0) / 2.0) - lnGammaF(df / 2.0));
+  return delta * std::sqrt(df / 2.0) * MeanRatio(df);
 }
 
 double NC_Student::Var() const {
   if (!(df > 1.0)) return NaN;
   if (df <= 2.0) return INF;
   // The gamma ratio of the mean; GammaF overflows above df = 343, where the
-  // logarithms give the same ratio.
+  // ratio of the mean takes over.
   const double g1 = GammaF((df - 1.0) / 2.0), g2 = GammaF(df / 2.0);
-  const double ratio = std::isfinite(g1) && std::isfinite(g2)
-                           ? g1 / g2
-                           : std::exp(lnGammaF((df - 1.0) / 2.0) - lnGammaF(df / 2.0));
+  const double ratio = std::isfinite(g1) && std::isfinite(g2) ? g1 / g2 : MeanRatio(df);
   const double m = delta * std::sqrt(df / 2.0) * ratio;
   const double v = df * (1.0 + delta * delta) / (df - 2.0) - m * m;
   return v > 0.0 ? v : (std::isnan(v) ? NaN : 0.0);

@@ -39,7 +39,7 @@ TEST(NoncentralLaws, StatedValuesAndLimits) {
 // variance still has its value.
 TEST(NoncentralLaws, MomentsAgainstBoost) {
   Accuracy acc("NC_Student E and Var", 1e-12);
-  for (double df : {2.5, 3.0, 7.0, 40.0, 343.0, 500.0, 1e4}) {
+  for (double df : {2.5, 3.0, 7.0, 40.0, 343.0, 500.0, 1e4, 1e9}) {
     for (double delta : {-3.0, 0.5, 2.0, 10.0}) {
       const bm::non_central_t_distribution<> ref(df, delta);
       const numeric::NC_Student law(df, delta);
@@ -50,6 +50,11 @@ TEST(NoncentralLaws, MomentsAgainstBoost) {
   // lnGammaF's error, and at df = 1e4 the cancellation of the two parts of
   // the variance (both near 1 + delta^2) multiplies it.
   acc.Check(1e-7);
+  // With df near 1e300 the log-gammas of the mean are equal to the last
+  // digit, yet the mean is delta to the rounding of exp(ln sqrt(df/2)),
+  // about 350 eps.
+  EXPECT_NEAR(numeric::NC_Student(1e300, 2.0).E(), 2.0, 1e-13);
+  EXPECT_NEAR(numeric::NC_Student(1e300, 2.0).Var(), 1.0, 1e-12);
 }
 
 // The slots are the free functions; the percentage point inverts the tail.
