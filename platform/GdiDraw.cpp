@@ -13,6 +13,9 @@ struct Target {
   std::shared_ptr<Surface> surface;
   HWND window = nullptr;
   explicit operator bool() const { return dc && surface; }
+  // Where to gather the pixels a call sets: only a window's changes are
+  // shown by the back end, so a memory DC gathers none.
+  Touched* Gather(Touched& touched) const { return window ? &touched : nullptr; }
 };
 
 Target Resolve(HDC handle) {
@@ -59,7 +62,7 @@ BOOL LineTo(HDC dc, int x, int y) {
   Touched touched;
   if (pen && !pen->hollow)
     RasterLine(*t.surface, t.dc->position.x, t.dc->position.y, x, y, pen->width,
-               ToPixel(pen->color), &touched);
+               ToPixel(pen->color), t.Gather(touched));
   t.dc->position = {x, y};
   NotifyPainted(t.window, touched.box);
   return TRUE;
@@ -73,7 +76,7 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
   if (pen && !pen->hollow)
     for (int i = 0; i + 1 < count; ++i)
       RasterLine(*t.surface, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, pen->width,
-                 ToPixel(pen->color), &touched);
+                 ToPixel(pen->color), t.Gather(touched));
   NotifyPainted(t.window, touched.box);
   return TRUE;
 }
@@ -85,13 +88,14 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
   auto brush = FindGdiObject(t.dc->brush);
   if (brush && !brush->hollow)
     RasterPolygon(*t.surface, points, count, t.dc->fillMode == WINDING, ToPixel(brush->color),
-                  &touched);
+                  t.Gather(touched));
   auto pen = FindGdiObject(t.dc->pen);
   if (pen && !pen->hollow)
     for (int i = 0; i < count; ++i) {
       const POINT& p = points[i];
       const POINT& q = points[(i + 1) % count];
-      RasterLine(*t.surface, p.x, p.y, q.x, q.y, pen->width, ToPixel(pen->color), &touched);
+      RasterLine(*t.surface, p.x, p.y, q.x, q.y, pen->width, ToPixel(pen->color),
+                 t.Gather(touched));
     }
   NotifyPainted(t.window, touched.box);
   return TRUE;
@@ -115,7 +119,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   }
   Touched touched;
   RasterFillRect(*t.surface, rect->left, rect->top, rect->right, rect->bottom, ToPixel(color),
-                 &touched);
+                 t.Gather(touched));
   NotifyPainted(t.window, touched.box);
   return 1;
 }
@@ -128,12 +132,12 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
   if (rop == SRCCOPY) {
     Target s = Resolve(source);
     if (!s) return FALSE;
-    RasterBlit(*d.surface, x, y, width, height, *s.surface, sourceX, sourceY, &touched);
+    RasterBlit(*d.surface, x, y, width, height, *s.surface, sourceX, sourceY, d.Gather(touched));
   } else if (rop == BLACKNESS || rop == WHITENESS) {
     if (width > 0 && height > 0)
       RasterFillRect(*d.surface, x, y, static_cast<int>(int64_t{x} + width),
                      static_cast<int>(int64_t{y} + height), rop == BLACKNESS ? 0u : 0x00FFFFFFu,
-                     &touched);
+                     d.Gather(touched));
   } else {
     return FALSE;  // the other raster operations are not offered
   }

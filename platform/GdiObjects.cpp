@@ -5,6 +5,7 @@
 // objects ignore DeleteObject. A bitmap can be selected into one memory DC
 // at a time.
 #include <map>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/GdiStore.h"
@@ -21,9 +22,49 @@ constexpr uintptr_t kStockBase = 0x00090000;
 // Largest bitmap we make: 32768 x 32768 pixels would take 4 GiB.
 constexpr int64_t kMaxBitmapPixels = int64_t{1} << 28;
 
+// The renderer makes and deletes a brush per face and gets a window DC per
+// frame; the table entries of deleted objects and released DCs are kept and
+// reused, so that this costs no heap allocation once a frame has run.
+constexpr size_t kSpareEntries = 64;
+
+template <typename T>
+struct Table {
+  using Map = std::map<uintptr_t, std::shared_ptr<T>>;
+  Map live;
+  std::vector<typename Map::node_type> spare;
+
+  // Adds a default-made T under a new handle value and returns it.
+  T& Add(uintptr_t value) {
+    if (spare.empty()) return *live.emplace(value, std::make_shared<T>()).first->second;
+    typename Map::node_type node = std::move(spare.back());
+    spare.pop_back();
+    node.key() = value;
+    if (!node.mapped()) node.mapped() = std::make_shared<T>();
+    return *live.insert(std::move(node)).position->second;
+  }
+  void Remove(typename Map::iterator it) {
+    typename Map::node_type node = live.extract(it);
+    if (spare.size() >= kSpareEntries) return;
+    // An object that a caller still holds is left to that caller unchanged;
+    // one that nobody holds is cleared for reuse, which lets go of a
+    // bitmap's pixels now.
+    if (node.mapped().use_count() == 1) {
+      *node.mapped() = T{};
+    } else {
+      node.mapped().reset();
+    }
+    if (spare.capacity() == 0) spare.reserve(kSpareEntries);
+    spare.push_back(std::move(node));
+  }
+  void Clear() {
+    live.clear();
+    spare.clear();
+  }
+};
+
 struct GdiState {
-  std::map<uintptr_t, std::shared_ptr<GdiObject>> objects;
-  std::map<uintptr_t, std::shared_ptr<DeviceContext>> dcs;
+  Table<GdiObject> objects;
+  Table<DeviceContext> dcs;
   bool stockMade = false;
 };
 
@@ -41,13 +82,12 @@ void MakeStock() {
   if (st.stockMade) return;
   st.stockMade = true;
   auto add = [&](int index, GdiKind kind, COLORREF color, bool hollow) {
-    auto o = std::make_shared<GdiObject>();
-    o->kind = kind;
-    o->stock = true;
-    o->color = color;
-    o->hollow = hollow;
-    if (kind == GdiKind::Bitmap) o->surface = std::make_shared<Surface>(1, 1);
-    st.objects[FromHandle(StockHandle(index))] = o;
+    GdiObject& o = st.objects.Add(FromHandle(StockHandle(index)));
+    o.kind = kind;
+    o.stock = true;
+    o.color = color;
+    o.hollow = hollow;
+    if (kind == GdiKind::Bitmap) o.surface = std::make_shared<Surface>(1, 1);
   };
   add(WHITE_BRUSH, GdiKind::Brush, RGB(255, 255, 255), false);
   add(LTGRAY_BRUSH, GdiKind::Brush, RGB(192, 192, 192), false);
@@ -61,28 +101,35 @@ void MakeStock() {
   add(kDefaultBitmap, GdiKind::Bitmap, 0, false);
 }
 
-HGDIOBJ AddObject(std::shared_ptr<GdiObject> o) {
+// A new object under a new handle, filled in by `fill`.
+template <typename Fill>
+HGDIOBJ AddObject(Fill fill) {
+  MakeStock();
   const uintptr_t value = NewHandleValue();
-  State().objects[value] = std::move(o);
+  fill(State().objects.Add(value));
   return ToHandle<HGDIOBJ>(value);
+}
+
+void CountSelection(HGDIOBJ handle) {
+  State().objects.live.at(FromHandle(handle))->selections++;
 }
 
 HDC NewDC(bool memory, HWND window) {
   MakeStock();
-  auto dc = std::make_shared<DeviceContext>();
-  dc->handle = ToHandle<HDC>(NewHandleValue());
-  dc->memory = memory;
-  dc->window = window;
-  dc->pen = StockHandle(BLACK_PEN);
-  dc->brush = StockHandle(WHITE_BRUSH);
-  State().objects[FromHandle(dc->pen)]->selections++;
-  State().objects[FromHandle(dc->brush)]->selections++;
+  const uintptr_t value = NewHandleValue();
+  DeviceContext& dc = State().dcs.Add(value);
+  dc.handle = ToHandle<HDC>(value);
+  dc.memory = memory;
+  dc.window = window;
+  dc.pen = StockHandle(BLACK_PEN);
+  dc.brush = StockHandle(WHITE_BRUSH);
+  CountSelection(dc.pen);
+  CountSelection(dc.brush);
   if (memory) {
-    dc->bitmap = StockHandle(kDefaultBitmap);
-    State().objects[FromHandle(dc->bitmap)]->selections++;
+    dc.bitmap = StockHandle(kDefaultBitmap);
+    CountSelection(dc.bitmap);
   }
-  State().dcs[FromHandle(dc->handle)] = dc;
-  return dc->handle;
+  return dc.handle;
 }
 
 void ReleaseSelections(DeviceContext& dc) {
@@ -93,10 +140,11 @@ void ReleaseSelections(DeviceContext& dc) {
 }
 
 bool RemoveDC(HDC handle) {
-  auto it = State().dcs.find(FromHandle(handle));
-  if (it == State().dcs.end()) return false;
+  auto& dcs = State().dcs;
+  auto it = dcs.live.find(FromHandle(handle));
+  if (it == dcs.live.end()) return false;
   ReleaseSelections(*it->second);
-  State().dcs.erase(it);
+  dcs.Remove(it);
   return true;
 }
 
@@ -104,13 +152,15 @@ bool RemoveDC(HDC handle) {
 
 std::shared_ptr<GdiObject> FindGdiObject(HGDIOBJ handle) {
   MakeStock();
-  auto it = State().objects.find(FromHandle(handle));
-  return it == State().objects.end() ? nullptr : it->second;
+  const auto& live = State().objects.live;
+  auto it = live.find(FromHandle(handle));
+  return it == live.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<DeviceContext> FindDC(HDC handle) {
-  auto it = State().dcs.find(FromHandle(handle));
-  return it == State().dcs.end() ? nullptr : it->second;
+  const auto& live = State().dcs.live;
+  auto it = live.find(FromHandle(handle));
+  return it == live.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<Surface> DrawingSurface(const DeviceContext& dc, HWND* window) {
@@ -132,8 +182,8 @@ void NotifyPainted(HWND window, const RECT& box) {
 
 void ResetGdi() {
   GdiState& st = State();
-  st.dcs.clear();
-  st.objects.clear();
+  st.dcs.Clear();
+  st.objects.Clear();
   st.stockMade = false;
   MakeStock();
 }
@@ -158,6 +208,7 @@ int ReleaseDC(HWND window, HDC dc) {
   auto d = FindDC(dc);
   if (!d || d->memory) return 0;
   if (window && window != d->window) return 0;
+  d.reset();  // so that its entry can be reused
   return RemoveDC(dc) ? 1 : 0;
 }
 
@@ -170,6 +221,7 @@ HDC CreateCompatibleDC(HDC dc) {
 BOOL DeleteDC(HDC dc) {
   auto d = FindDC(dc);
   if (!d || !d->memory) return FALSE;  // window DCs go back with ReleaseDC
+  d.reset();                           // so that its entry can be reused
   return RemoveDC(dc) ? TRUE : FALSE;
 }
 
@@ -181,29 +233,30 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  auto o = std::make_shared<GdiObject>();
-  o->kind = GdiKind::Bitmap;
-  o->surface = std::make_shared<Surface>(width, height);
-  return static_cast<HBITMAP>(AddObject(std::move(o)));
+  auto surface = std::make_shared<Surface>(width, height);
+  return static_cast<HBITMAP>(AddObject([&](GdiObject& o) {
+    o.kind = GdiKind::Bitmap;
+    o.surface = std::move(surface);
+  }));
 }
 
 HPEN CreatePen(int style, int width, COLORREF color) {
   if (style < PS_SOLID || style > PS_INSIDEFRAME) return nullptr;
-  auto o = std::make_shared<GdiObject>();
-  o->kind = GdiKind::Pen;
-  o->style = style;
-  // Width 0 is the one-pixel pen. Patterned styles draw solid here.
-  o->width = width < 1 ? 1 : width;
-  o->color = color & 0x00FFFFFF;
-  o->hollow = style == PS_NULL;
-  return static_cast<HPEN>(AddObject(std::move(o)));
+  return static_cast<HPEN>(AddObject([&](GdiObject& o) {
+    o.kind = GdiKind::Pen;
+    o.style = style;
+    // Width 0 is the one-pixel pen. Patterned styles draw solid here.
+    o.width = width < 1 ? 1 : width;
+    o.color = color & 0x00FFFFFF;
+    o.hollow = style == PS_NULL;
+  }));
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
-  auto o = std::make_shared<GdiObject>();
-  o->kind = GdiKind::Brush;
-  o->color = color & 0x00FFFFFF;
-  return static_cast<HBRUSH>(AddObject(std::move(o)));
+  return static_cast<HBRUSH>(AddObject([&](GdiObject& o) {
+    o.kind = GdiKind::Brush;
+    o.color = color & 0x00FFFFFF;
+  }));
 }
 
 HGDIOBJ GetStockObject(int index) {
@@ -261,7 +314,9 @@ BOOL DeleteObject(HGDIOBJ object) {
   if (!o) return FALSE;
   if (o->stock) return TRUE;
   if (o->selections > 0) return FALSE;
-  State().objects.erase(FromHandle(object));
+  o.reset();
+  auto& objects = State().objects;
+  objects.Remove(objects.live.find(FromHandle(object)));
   return TRUE;
 }
 
