@@ -306,6 +306,7 @@ double NctTail(double df, double delta, double t) {
   if (std::isinf(delta)) return delta > 0.0 ? 1.0 : 0.0;
   if (df == INF) return ZTail(t - delta);
   if (t < 0.0) return NctCdf(df, -delta, -t);
+  if (t == 0.0) return ZTail(-delta);  // P(Z + delta >= 0), exactly
   const double p =
       Prob(NearOne(df, delta, t) ? NctTailSum(df, delta, t) : 1.0 - NctCdfSum(df, delta, t));
   // The far side: beyond t > 0 with delta < 0 the mixture's terms cancel

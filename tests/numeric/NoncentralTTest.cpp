@@ -50,6 +50,9 @@ TEST(NoncentralTValues, ReducesToTheCentralAndNormalLaws) {
       }
     }
   }
+  // At t = 0 both sides are normal probabilities, the small one too.
+  EXPECT_EQ(numeric::NctTail(5, -30, 0), numeric::ZTail(30));
+  EXPECT_EQ(numeric::NctCdf(5, 30, 0), numeric::ZCdf(-30));
   EXPECT_EQ(numeric::NctPdf(INF, 1.5, 0.3), numeric::ZPdf(0.3 - 1.5));
   EXPECT_EQ(numeric::NctCdf(INF, 1.5, 0.3), numeric::ZCdf(0.3 - 1.5));
   EXPECT_EQ(numeric::NctTail(INF, 1.5, 0.3), numeric::ZTail(0.3 - 1.5));
