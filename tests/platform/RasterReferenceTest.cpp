@@ -29,7 +29,8 @@ struct Random {
   uint32_t seed;
   int operator()(int lo, int hi) {
     seed = seed * 1664525u + 1013904223u;
-    return lo + static_cast<int>((seed >> 8) % static_cast<uint32_t>(hi - lo + 1));
+    const int64_t span = int64_t{hi} - lo + 1;
+    return static_cast<int>(lo + static_cast<int64_t>((seed >> 8) % static_cast<uint64_t>(span)));
   }
 };
 
@@ -156,7 +157,9 @@ TEST(RasterReferenceTest, PolygonsWithNearAndFarCornersMatchTheRuleUnderBothMode
     POINT p[7];
     for (int i = 0; i < n; ++i) {
       if (far && next(0, 1)) {
-        p[i] = {next(-2000000000, 2000000000), next(-2000000000, 2000000000)};
+        // Two draws, since one gives only 24 random bits.
+        auto far = [&] { return next(-2000, 2000) * 1000000 + next(0, 999999); };
+        p[i] = {far(), far()};
       } else {
         p[i] = {next(-10, W + 10), next(-10, H + 10)};
       }
