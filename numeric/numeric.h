@@ -7,6 +7,7 @@
 #include "numeric/Variates.h"
 #include "numeric/Elliptic.h"
 #include "numeric/Geometry.h"
+#include "numeric/NoncentralChiSquare.h"
 #include "numeric/Constants.h"
 #include "numeric/Gamma.h"
 #include "numeric/NormalIntegral.h"

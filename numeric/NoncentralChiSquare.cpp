@@ -1,0 +1,588 @@
+#include "numeric/NoncentralChiSquare.h"
+
+#include <cmath>
+
+#include "numeric/Constants.h"
+#include "numeric/Gamma.h"
+#include "numeric/IncompleteGamma.h"
+#include "numeric/NormalIntegral.h"
+
+// Sections: limits and series helpers; distribution function and tail;
+// densities; derivatives; percentage point and noncentrality solver;
+// normal approximations; normal areas.
+//
+// Notation as in the header: m = lambda/2, y = x/2, h = df/2; the Poisson
+// weight of index j is e^-m m^j / j!.
+
+namespace numeric {
+
+namespace {
+
+// Above this noncentrality j ln m - m - lnGamma(j + 1) loses more than a few
+// digits to rounding; the normal approximation is the better answer there.
+constexpr double kSeriesLambda = 1e11;
+
+// Outward walks end after about 10 sqrt(lambda) sweeps (some 2e6 at the
+// series limit); this only guards against a runaway.
+constexpr long kMaxSweeps = 10000000;
+
+// The forward series need about m + 10 sqrt(m) terms. Each term of the plain
+// distribution function is an incomplete gamma function, so it gets a lower
+// limit.
+constexpr double kMaxForwardTerms = 1e6;
+constexpr double kMaxPlainCdfTerms = 2e4;
+
+// Far in a tail Newton's steps shrink to about one Mills ratio each and
+// creep; after this many the rest of the bracket is bisected.
+constexpr int kMaxNewton = 100;
+
+inline bool Invalid(double df, double lambda, double x) {
+  return df != df || lambda != lambda || x != x || df < 0;
+}
+
+// j ln r for the term of index j, with the j = 0 term free of 0 * -inf when
+// r underflows to 0.
+inline double JLog(double j, double r) {
+  return j == 0 ? 0 : j * std::log(r);
+}
+
+// ln of the Poisson weight of index j.
+inline double LnPois(double j, double m) {
+  return JLog(j, m) - m - lnGammaF(j + 1);
+}
+
+// Whether a forward series from j = 0 would need more than `limit` terms.
+inline bool TooManyTerms(double m, double limit) {
+  return m + 10 * std::sqrt(m) + 100 > limit;
+}
+
+// The index of the largest term of sum_j r^j / (j! Gamma(c + j)), the shape
+// of the density (c = h) and the first derivative (c = h + 1) series: the
+// root of (j + c)(j + 1) = r, rounded up; 0 when the terms fall from the
+// start.
+inline double PeakIndex(double r, double c) {
+  if (2 * (c + 1) > r) return 0;
+  return std::ceil((std::sqrt(4 * (r - c) + (c + 1) * (c + 1)) - (c + 1)) / 2);
+}
+
+// Sums positive terms outward from index j0 with term t0, given up(j) =
+// t(j+1)/t(j); each sweep adds one term above and, while the index is above
+// 0, one below, and the walk ends with the first sweep that adds nothing.
+template <class Ratio>
+double OutwardSum(double j0, double t0, Ratio up) {
+  double sum = t0, tu = t0, tl = t0, ju = j0, jl = j0;
+  for (long sweep = 0; sweep < kMaxSweeps; ++sweep) {
+    const double before = sum;
+    tu *= up(ju);
+    ju += 1;
+    sum += tu;
+    if (jl > 0) {
+      jl -= 1;
+      tl /= up(jl);
+      sum += tl;
+    }
+    if (!(sum > before)) return sum;  // also ends on a NaN
+  }
+  return NaN;
+}
+
+// Sums term(j) for j = 0, 1, ... until a term leaves the sum unchanged at an
+// index past `peak` where done(j) also holds. Starting from j = 0 the first
+// terms may underflow to nothing, so the stop waits for the peak. NaN when
+// the terms past the peak would not fit in `limit`.
+template <class Term, class Done>
+double ForwardSum(double peak, double limit, Term term, Done done) {
+  if (TooManyTerms(peak, limit)) return NaN;
+  double sum = 0;
+  for (double j = 0; j <= limit; j += 1) {
+    const double before = sum;
+    sum += term(j);
+    if (sum != sum) return sum;
+    if (sum == before && j > peak && done(j)) return sum;
+  }
+  return NaN;
+}
+
+inline bool Always(double) {
+  return true;
+}
+
+// The terms by which the incomplete gamma values step between neighbouring
+// indices, y^(h+j) e^-y / Gamma(h + j + 1) upward and
+// y^(h+j-1) e^-y / Gamma(h + j) downward, started from logarithms at j0 and
+// then carried by their ratios. (Kept apart so that df = 0 never meets
+// lnGamma(0) on a path it takes.)
+// A term that has fallen below kRenormalise is recomputed from its logarithm
+// at the next step: a ratio applied to a subnormal value would carry its lost
+// digits back into the normal range.
+constexpr double kRenormalise = 1e-290;
+
+struct GammaSteps {
+  double h, y, ly;
+  GammaSteps(double h_, double y_) : h(h_), y(y_), ly(std::log(y_)) {}
+  // y^(h+j) e^-y / Gamma(h + j + 1).
+  double Up(double j) const { return std::exp((h + j) * ly - y - lnGammaF(h + j + 1)); }
+  // y^(h+j-1) e^-y / Gamma(h + j).
+  double Down(double j) const { return std::exp((h + j - 1) * ly - y - lnGammaF(h + j)); }
+  // The upward term of index j + 1 from that of j, and the downward term of
+  // index j - 1 from that of j.
+  double NextUp(double t, double j) const {
+    return t < kRenormalise ? Up(j + 1) : t * (y / (h + j + 1));
+  }
+  double NextDown(double t, double j) const {
+    return t < kRenormalise ? Down(j - 1) : t * ((h + j - 1) / y);
+  }
+};
+
+// P(X <= x) as the mixture walked outward from the Poisson mode, the
+// incomplete gamma stepped by its recurrence
+//   P(a + 1, y) = P(a, y) - y^a e^-y / Gamma(a + 1).
+double NCX2CdfSum(double h, double m, double y) {
+  if (y <= 0) return 0;
+  if (m <= 0) return GammaP(h, y);
+  const double j0 = std::floor(m);
+  const double w0 = std::exp(LnPois(j0, m));
+  const double g0 = GammaP(j0 + h, y);
+  const GammaSteps steps(h, y);
+  double sum = w0 * g0;
+  double ju = j0, wu = w0, gu = g0, tu = steps.Up(j0);
+  double jl = j0, wl = w0, gl = g0, tl = steps.Down(j0);
+  for (long sweep = 0; sweep < kMaxSweeps; ++sweep) {
+    const double before = sum;
+    if (gu > 0) {
+      gu -= tu;
+      if (gu < 0) gu = 0;
+      tu = steps.NextUp(tu, ju);
+      wu *= m / (ju + 1);
+      ju += 1;
+      sum += wu * gu;
+    }
+    if (jl > 0) {
+      gl += tl;
+      tl = steps.NextDown(tl, jl);
+      wl *= jl / m;
+      jl -= 1;
+      sum += wl * gl;
+    }
+    // A NaN never repeats; it is the answer.
+    if (sum == before || sum != sum) return sum;
+  }
+  return NaN;
+}
+
+// P(X >= x) by the same walk on Q, which grows upward and shrinks downward by
+// the same terms.
+double NCX2TailSum(double h, double m, double y) {
+  if (y <= 0) return 1;
+  if (m <= 0) return GammaQ(h, y);
+  const double j0 = std::floor(m);
+  const double w0 = std::exp(LnPois(j0, m));
+  const double q0 = GammaQ(j0 + h, y);
+  const GammaSteps steps(h, y);
+  double sum = w0 * q0;
+  double ju = j0, wu = w0, qu = q0, tu = steps.Up(j0);
+  double jl = j0, wl = w0, ql = q0, tl = steps.Down(j0);
+  for (long sweep = 0; sweep < kMaxSweeps; ++sweep) {
+    const double before = sum;
+    qu += tu;
+    tu = steps.NextUp(tu, ju);
+    wu *= m / (ju + 1);
+    ju += 1;
+    sum += wu * qu;
+    if (jl > 0 && ql > 0) {
+      ql -= tl;
+      if (ql < 0) ql = 0;
+      tl = steps.NextDown(tl, jl);
+      wl *= jl / m;
+      jl -= 1;
+      sum += wl * ql;
+    }
+    // A NaN never repeats; it is the answer.
+    if (sum == before || sum != sum) return sum;
+  }
+  return NaN;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Distribution function and tail.
+
+double NCX2Cdf(double df, double lambda, double x) {
+  if (Invalid(df, lambda, x)) return NaN;
+  if (x <= 0) return 0;
+  if (x == INF) return 1;
+  // The whole mass lies beyond any finite x.
+  if (df == INF || lambda == INF) return 0;
+  if (lambda > kSeriesLambda) return NCX2_App_Cdf(df, lambda, x);
+  if (x < df + lambda) return NCX2CdfSum(df / 2, lambda / 2, x / 2);
+  return 1 - NCX2TailSum(df / 2, lambda / 2, x / 2);
+}
+
+double NCX2Tail(double df, double lambda, double x) {
+  if (Invalid(df, lambda, x)) return NaN;
+  if (x <= 0) return 1;
+  if (x == INF) return 0;
+  if (df == INF || lambda == INF) return 1;
+  if (lambda > kSeriesLambda) return NCX2_App_Tail(df, lambda, x);
+  if (x < df + lambda) return 1 - NCX2CdfSum(df / 2, lambda / 2, x / 2);
+  return NCX2TailSum(df / 2, lambda / 2, x / 2);
+}
+
+double NCX2__Cdf(double df, double lambda, double x) {
+  if (Invalid(df, lambda, x)) return NaN;
+  const double h = df / 2, m = lambda / 2, y = x / 2;
+  if (y <= 0) return 0;
+  if (lambda <= 0) return GammaP(h, y);
+  if (lambda == INF) return x == INF ? NaN : 0;
+  if (TooManyTerms(m, kMaxPlainCdfTerms)) return NaN;
+  return ForwardSum(
+      m, kMaxPlainCdfTerms, [&](double j) { return std::exp(LnPois(j, m)) * GammaP(j + h, y); },
+      Always);
+}
+
+// ---------------------------------------------------------------------------
+// Densities.
+
+namespace {
+
+// The density at x = 0, where only the lowest term can be nonzero.
+double PdfAtZero(double df, double m) {
+  if (df < 2) return INF;
+  if (df == 2) return std::exp(-m - lnGammaF(1)) * 0.5;
+  return 0;
+}
+
+// ln T_j, T_j = (m y)^j e^(-m-y) y^(h-1) / (Gamma(h + j) j!), the terms of
+// twice the density.
+inline double LnPdfTerm(double j, double h, double m, double y) {
+  return JLog(j, m * y) - m - y + (h - 1) * std::log(y) - lnGammaF(h + j) - lnGammaF(j + 1);
+}
+
+}  // namespace
+
+double NCX2Pdf(double df, double lambda, double x) {
+  if (Invalid(df, lambda, x)) return NaN;
+  if (x < 0 || x == INF || df == INF || lambda == INF) return 0;
+  const double h = df / 2, m = lambda / 2, y = x / 2;
+  if (m <= 0) return GammaPdf(x, h, 0.5);
+  if (x == 0) return PdfAtZero(df, m);
+  if (lambda > kSeriesLambda) return NaN;
+  const double r = m * y;
+  double j0 = PeakIndex(r, h);
+  // With df = 0 the j = 0 term is the atom at 0, not density.
+  if (h == 0 && j0 == 0) j0 = 1;
+  const double t0 = std::exp(LnPdfTerm(j0, h, m, y));
+  return 0.5 * OutwardSum(j0, t0, [=](double j) { return r / ((h + j) * (j + 1)); });
+}
+
+double NCX2__Pdf(double df, double lambda, double x) {
+  if (Invalid(df, lambda, x)) return NaN;
+  if (x < 0 || x == INF || df == INF || lambda == INF) return 0;
+  const double h = df / 2, m = lambda / 2, y = x / 2;
+  if (m <= 0) return GammaPdf(x, h, 0.5);
+  if (x == 0) return PdfAtZero(df, m);
+  if (TooManyTerms(m, kMaxForwardTerms)) return NaN;
+  const double peak = PeakIndex(m * y, h);
+  return 0.5 * ForwardSum(
+                   peak, kMaxForwardTerms,
+                   [&](double j) { return std::exp(LnPdfTerm(j, h, m, y)); }, Always);
+}
+
+// ---------------------------------------------------------------------------
+// Derivatives.
+
+namespace {
+
+// ln of Pois(j; m) y^(h+j) e^-y / Gamma(h + j + 1 + extra).
+inline double LnDerivTerm(double j, double h, double m, double y, double ly, double extra) {
+  return LnPois(j, m) + (h + j) * ly - y - lnGammaF(h + j + 1 + extra);
+}
+
+// Whether the forward series of a derivative can run within its limit, and
+// its factors h + j + c - y still change with j (h below 2^53).
+inline bool ForwardFeasible(double lambda, double h) {
+  return !(lambda > kSeriesLambda) && !TooManyTerms(lambda / 2, kMaxForwardTerms) && h + 1 != h;
+}
+
+}  // namespace
+
+double d_NCX2_dl(double df, double lambda, double x) {
+  if (Invalid(df, lambda, x)) return NaN;
+  const double h = df / 2, m = lambda / 2, y = x / 2;
+  if (y <= 0 || x == INF || df == INF || lambda == INF) return 0;
+  const double ly = std::log(y);
+  if (m <= 0) return -0.5 * std::exp(h * ly - y - lnGammaF(h + 1));
+  if (lambda > kSeriesLambda) return NaN;
+  const double r = m * y;
+  const double j0 = 2 * (h + 4) > r ? 0 : PeakIndex(r, h + 1);
+  const double t0 = std::exp(LnDerivTerm(j0, h, m, y, ly, 0));
+  return -0.5 * OutwardSum(j0, t0, [=](double j) { return r / ((j + 1) * (h + j + 1)); });
+}
+
+double dNCX2dl(double df, double lambda, double x) {
+  if (Invalid(df, lambda, x)) return NaN;
+  const double h = df / 2, m = lambda / 2, y = x / 2;
+  if (y <= 0 || x == INF || df == INF || lambda == INF) return 0;
+  const double ly = std::log(y);
+  if (m <= 0) return -0.5 * std::exp(h * ly - y - lnGammaF(h + 1));
+  if (!ForwardFeasible(lambda, h)) return NaN;
+  const double peak = PeakIndex(m * y, h + 1);
+  return -0.5 * ForwardSum(
+                    peak, kMaxForwardTerms,
+                    [&](double j) { return std::exp(LnDerivTerm(j, h, m, y, ly, 0)); }, Always);
+}
+
+namespace {
+
+// The second derivative in lambda: 1/4 sum_j Pois(j; m) y^(h+j) e^-y
+// (h + j + 1 - y) / Gamma(h + j + 2), forward, ending past the sign change
+// of the factor.
+double D2Lambda(double h, double m, double y) {
+  const double ly = std::log(y);
+  auto term = [&](double j) { return std::exp(LnDerivTerm(j, h, m, y, ly, 1)) * (h + j + 1 - y); };
+  if (m * y <= 0) return 0.25 * term(0);
+  const double peak = PeakIndex(m * y, h + 1);
+  return 0.25 * ForwardSum(peak, kMaxForwardTerms, term,
+                           [&](double j) { return std::fabs(h + j + 1 - y) > 1; });
+}
+
+}  // namespace
+
+double d2_NCX2_dl2(double df, double lambda, double x) {
+  if (Invalid(df, lambda, x)) return NaN;
+  const double h = df / 2, m = lambda > 0 ? lambda / 2 : 0, y = x / 2;
+  if (y <= 0 || x == INF || df == INF || lambda == INF) return 0;
+  if (!ForwardFeasible(lambda, h)) return NaN;
+  return D2Lambda(h, m, y);
+}
+
+double xxd2_NCX2_dl2(double df, double lambda, double x) {
+  if (Invalid(df, lambda, x)) return NaN;
+  if (x < 0 || x == INF || df == INF || lambda == INF) return 0;
+  const double h = df / 2, y = x / 2;
+  if (lambda > 0) {
+    if (y <= 0) return NaN;
+    if (!ForwardFeasible(lambda, h)) return NaN;
+    return D2Lambda(h, lambda / 2, y);
+  }
+  // The central law: the j = 0 term, with 0^0 = 1 at x = 0 and df = 0.
+  return 0.25 * std::pow(y, h) * std::exp(-y - lnGammaF(h + 2)) * (h + 1 - y);
+}
+
+double d2_NCX2_dx2(double df, double lambda, double x) {
+  if (Invalid(df, lambda, x)) return NaN;
+  if (x < 0 || x == INF || df == INF || lambda == INF) return 0;
+  const double h = df / 2, m = lambda > 0 ? lambda / 2 : 0, y = x / 2;
+  if (x == 0) {
+    if (df > 4) return 0;
+    if (df == 2) return std::exp(-m) * (m - 1) / 4;
+    if (df == 4) return std::exp(-m) / 4;
+    return NaN;
+  }
+  const double ly = std::log(y);
+  auto term = [&](double j) {
+    return std::exp(LnPois(j, m) + (h + j - 2) * ly - y - lnGammaF(h + j)) * (h + j - 1 - y);
+  };
+  if (m * y <= 0) return 0.25 * term(0);
+  if (!ForwardFeasible(lambda, h)) return NaN;
+  const double peak = PeakIndex(m * y, h);
+  return 0.25 * ForwardSum(peak, kMaxForwardTerms, term,
+                           [&](double j) { return std::fabs(h + j - 1 - y) > 1; });
+}
+
+// ---------------------------------------------------------------------------
+// Percentage point and noncentrality solver.
+
+namespace {
+
+// Bisects [lo, hi] down to adjacent doubles; below(v) tells whether the root
+// lies above v.
+template <class Below>
+double Bisect(double lo, double hi, Below below) {
+  for (;;) {
+    const double mid = 0.5 * (lo + hi);
+    if (!(mid > lo && mid < hi)) return mid;
+    if (below(mid)) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+}
+
+}  // namespace
+
+double NCX2UprPct(double df, double lambda, double alpha) {
+  if (Invalid(df, lambda, alpha) || alpha < 0 || alpha > 1) return NaN;
+  if (alpha == 0) return INF;
+  if (alpha == 1) return 0;
+  if (df == INF || lambda == INF) return INF;
+  double lo = df + (lambda > 0 ? lambda : 0);
+  // No degrees of freedom and no noncentrality: all the mass is at 0.
+  if (lo == 0) return 0;
+  // A mean beyond the largest double, which halving could never leave.
+  if (lo == INF) return INF;
+  // Halving ends at 0, where the tail is 1; doubling ends at infinity, where
+  // it is 0 (the bounds only make that explicit).
+  while (lo > 0 && NCX2Tail(df, lambda, lo) < alpha) lo /= 2;
+  double hi = 2 * lo;
+  while (hi < INF && NCX2Tail(df, lambda, hi) > alpha) hi *= 2;
+  double glo = d2_NCX2_dx2(df, lambda, lo);
+  double ghi = d2_NCX2_dx2(df, lambda, hi);
+  // Bisect while the density peaks inside the bracket, where Newton's steps
+  // could overshoot.
+  double previous = NaN;
+  while (glo > 0 && ghi < 0) {
+    const double mid = 0.5 * (lo + hi);
+    if (!(mid > lo && mid < hi) || mid == previous) break;
+    previous = mid;
+    const double t = NCX2Tail(df, lambda, mid);
+    if (t == alpha) return mid;
+    const double g = d2_NCX2_dx2(df, lambda, mid);
+    if (t > alpha) {
+      lo = mid;
+      glo = g;
+    } else {
+      hi = mid;
+      ghi = g;
+    }
+  }
+  // Without the slope of the density (beyond the reach of its series) the
+  // bracket is bisected to the end instead.
+  if (glo != glo || ghi != ghi) {
+    return Bisect(lo, hi, [&](double x) { return NCX2Tail(df, lambda, x) > alpha; });
+  }
+  // On a rising density Newton approaches from above, on a falling one from
+  // below, and never overshoots.
+  const bool down = glo >= 0;
+  double x = down ? hi : lo;
+  for (int i = 0; i < kMaxNewton; ++i) {
+    const double pdf = NCX2Pdf(df, lambda, x);
+    if (!(pdf > 0)) return NaN;
+    const double next = x + (NCX2Tail(df, lambda, x) - alpha) / pdf;
+    if (down ? !(next < x) : !(next > x)) return x;
+    x = next;
+  }
+  auto above = [&](double v) { return NCX2Tail(df, lambda, v) > alpha; };
+  return down ? Bisect(lo, x, above) : Bisect(x, hi, above);
+}
+
+double NCX2_Lambda_nxb(double df, double x, double beta) {
+  if (Invalid(df, 0, x) || beta != beta || df == INF || beta > 1) return NaN;
+  if (!(x > 0)) return NaN;
+  if (x == INF) return beta >= 1 ? 0 : INF;
+  if (GammaP(df / 2, x / 2) <= beta) return 0;
+  // The distribution function reaches 0 only in the limit.
+  if (beta <= 0) return INF;
+  // With df = 0 the start would be 0, which doubling never leaves.
+  double lo = df > 0 ? df : 1;
+  // The bounds on lo and hi matter only where x/2 underflows and the
+  // distribution function is no longer monotone in its rounding.
+  while (lo > 0 && NCX2Cdf(df, lo, x) < beta) lo /= 2;
+  double hi = 2 * lo;
+  while (hi < INF && NCX2Cdf(df, hi, x) > beta) hi *= 2;
+  double glo = d2_NCX2_dl2(df, lo, x);
+  double ghi = d2_NCX2_dl2(df, hi, x);
+  double previous = NaN;
+  while (glo < 0 && ghi > 0) {
+    const double mid = 0.5 * (lo + hi);
+    if (!(mid > lo && mid < hi) || mid == previous) break;
+    previous = mid;
+    const double c = NCX2Cdf(df, mid, x);
+    if (c == beta) return mid;
+    const double g = d2_NCX2_dl2(df, mid, x);
+    if (c > beta) {
+      lo = mid;
+      glo = g;
+    } else {
+      hi = mid;
+      ghi = g;
+    }
+  }
+  if (glo != glo || ghi != ghi) {
+    return Bisect(lo, hi, [&](double l) { return NCX2Cdf(df, l, x) > beta; });
+  }
+  const bool up = glo > 0;
+  double lambda = up ? lo : hi;
+  for (int i = 0; i < kMaxNewton; ++i) {
+    const double slope = d_NCX2_dl(df, lambda, x);
+    if (!(slope != 0) || slope != slope) return NaN;
+    const double next = lambda + (beta - NCX2Cdf(df, lambda, x)) / slope;
+    if (up ? !(next > lambda) : !(next < lambda)) return lambda;
+    lambda = next;
+  }
+  auto below = [&](double l) { return NCX2Cdf(df, l, x) > beta; };
+  return up ? Bisect(lambda, hi, below) : Bisect(lo, lambda, below);
+}
+
+double NCX2_Lambda_nab(double df, double alpha, double beta) {
+  return NCX2_Lambda_nxb(df, GammaUprPct(alpha, df / 2, 0.5), beta);
+}
+
+// ---------------------------------------------------------------------------
+// Normal approximations: (X / d)^(1/3) is nearly normal with mean 1 - b and
+// variance b.
+
+namespace {
+
+inline double AppB(double d, double lambda) {
+  return (lambda / d + 1) * 0.2222222222222222 / d;
+}
+
+inline double AppZ(double df, double lambda, double x) {
+  const double d = df + lambda;
+  const double b = AppB(d, lambda);
+  // Below 0 the law has no mass; the cube root of a negative ratio is NaN.
+  const double ratio = x > 0 ? x / d : 0;
+  return (std::pow(ratio, 0.3333333333333333) - (1 - b)) / std::sqrt(b);
+}
+
+}  // namespace
+
+double NCX2_App_Cdf(double df, double lambda, double x) {
+  return ZCdf(AppZ(df, lambda, x));
+}
+
+double NCX2_App_Tail(double df, double lambda, double x) {
+  return ZTail(AppZ(df, lambda, x));
+}
+
+double NCX2_App_UprPct(double df, double lambda, double alpha) {
+  const double d = df + lambda;
+  const double b = AppB(d, lambda);
+  const double c = std::sqrt(b) * ZUprPct(alpha) + 1 - b;
+  return d * c * c * c;
+}
+
+// ---------------------------------------------------------------------------
+// Normal areas: Z lies in [a, b] exactly when (Z - (a + b)/2)^2 is at most
+// ((b - a)/2)^2.
+
+namespace {
+
+// P(lo <= Z <= hi) from the normal law itself, for infinite ends, where the
+// centre and half-width of the interval are not numbers.
+double AreaFromEnds(double lo, double hi) {
+  if (hi <= 0) return ZCdf(hi) - ZCdf(lo);
+  if (lo >= 0) return ZTail(lo) - ZTail(hi);
+  return 1 - ZCdf(lo) - ZTail(hi);
+}
+
+}  // namespace
+
+double NormalArea(double a, double b) {
+  if (a != a || b != b) return NaN;
+  if (std::isinf(a) || std::isinf(b)) return AreaFromEnds(a < b ? a : b, a < b ? b : a);
+  const double c = (a + b) / 2, w = (b - a) / 2;
+  return NCX2Cdf(1, c * c, w * w);
+}
+
+double NormalAreaC(double a, double b) {
+  if (a != a || b != b) return NaN;
+  if (std::isinf(a) || std::isinf(b)) return 1 - AreaFromEnds(a < b ? a : b, a < b ? b : a);
+  const double c = (a + b) / 2, w = (b - a) / 2;
+  return NCX2Tail(1, c * c, w * w);
+}
+
+}  // namespace numeric

@@ -1,0 +1,312 @@
+#include "numeric/NoncentralChiSquare.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/math/distributions/non_central_chi_squared.hpp>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "numeric/IncompleteGamma.h"
+#include "tests/support/Child.h"
+
+namespace {
+
+namespace bm = boost::math;
+using Ncx2 = bm::non_central_chi_squared;
+
+// The incomplete gamma values underneath carry lnGamma's relative accuracy
+// of about 1e-10 in their prefactor; the sums keep it, and small
+// probabilities keep it relatively as long as they are summed directly.
+constexpr double kProbTol = 5e-9;
+
+struct Worst {
+  explicit Worst(const char* n) : name(n) {}
+  const char* name;
+  double max = 0;
+  std::string where;
+  void Add(double got, double want, double df, double lambda, double x) {
+    double rel = want == 0 ? std::fabs(got) : std::fabs(got - want) / std::fabs(want);
+    if (std::isnan(got) != std::isnan(want)) rel = INFINITY;
+    if (!(rel <= max)) {
+      max = rel;
+      char buf[160];
+      std::snprintf(buf, sizeof buf, "df %g lambda %g x %g: got %.17g want %.17g", df, lambda, x,
+                    got, want);
+      where = buf;
+    }
+  }
+  void Report() const { std::printf("%-16s max rel %.3g at %s\n", name, max, where.c_str()); }
+};
+
+const std::vector<double> kDfs = {0.5, 1, 2, 3.5, 10, 50, 200};
+const std::vector<double> kLambdas = {0, 0.01, 0.5, 1, 4, 20, 100, 300};
+// Points spread around the mean df + lambda, from the far lower tail to the
+// far upper tail.
+const std::vector<double> kScales = {0.02, 0.1, 0.4, 0.7, 1, 1.3, 2, 3};
+
+TEST(NCX2Accuracy, CdfTailAndPdfAgainstBoost) {
+  Worst cdf("NCX2Cdf"), tail("NCX2Tail"), pdf("NCX2Pdf");
+  for (double df : kDfs) {
+    for (double lambda : kLambdas) {
+      const Ncx2 d(df, lambda);
+      for (double s : kScales) {
+        const double x = s * (df + lambda);
+        const double c = bm::cdf(d, x), q = bm::cdf(bm::complement(d, x));
+        // Each side is compared where it is the directly summed, smaller
+        // probability, or not so small that its complement's rounding
+        // dominates.
+        if (c > 1e-300 && (c < 0.5 || q > 1e-3))
+          cdf.Add(numeric::NCX2Cdf(df, lambda, x), c, df, lambda, x);
+        if (q > 1e-300 && (q < 0.5 || c > 1e-3))
+          tail.Add(numeric::NCX2Tail(df, lambda, x), q, df, lambda, x);
+        const double p = bm::pdf(d, x);
+        if (p > 1e-300) pdf.Add(numeric::NCX2Pdf(df, lambda, x), p, df, lambda, x);
+      }
+    }
+  }
+  for (const Worst* w : {&cdf, &tail, &pdf}) {
+    w->Report();
+    EXPECT_LT(w->max, kProbTol) << w->name << " " << w->where;
+  }
+}
+
+TEST(NCX2Accuracy, PlainSeriesAgreeWithTheOutwardSums) {
+  Worst cdf("NCX2__Cdf"), pdf("NCX2__Pdf");
+  for (double df : kDfs) {
+    for (double lambda : {0.5, 20.0, 300.0, 2000.0}) {
+      for (double s : {0.3, 1.0, 2.0}) {
+        const double x = s * (df + lambda);
+        cdf.Add(numeric::NCX2__Cdf(df, lambda, x), numeric::NCX2Cdf(df, lambda, x), df, lambda, x);
+        pdf.Add(numeric::NCX2__Pdf(df, lambda, x), numeric::NCX2Pdf(df, lambda, x), df, lambda, x);
+      }
+    }
+  }
+  cdf.Report();
+  pdf.Report();
+  // The forward sums compute each term from its own lnGamma values, with
+  // their absolute error near 1e-10, where the outward sums step by ratios.
+  EXPECT_LT(cdf.max, kProbTol) << cdf.where;
+  EXPECT_LT(pdf.max, 1e-9) << pdf.where;
+}
+
+TEST(NCX2Accuracy, LargeNoncentrality) {
+  // Thousands of Poisson terms around the mode; the walk starts there.
+  Worst cdf("NCX2Cdf large");
+  for (double lambda : {1e4, 1e5}) {
+    const double sd = std::sqrt(2 * (1 + 2 * lambda));
+    const Ncx2 d(3, lambda);
+    for (double z : {-3.0, -1.0, 0.5, 2.0}) {
+      const double x = 3 + lambda + z * sd;
+      cdf.Add(z < 0 ? numeric::NCX2Cdf(3, lambda, x) : numeric::NCX2Tail(3, lambda, x),
+              z < 0 ? bm::cdf(d, x) : bm::cdf(bm::complement(d, x)), 3, lambda, x);
+    }
+  }
+  cdf.Report();
+  // lnGamma of arguments near 5e4 has an absolute rounding near 1e-11.
+  EXPECT_LT(cdf.max, 1e-8) << cdf.where;
+  // Beyond the series limit the normal approximation answers; near the
+  // mean X is nearly normal with variance 2 (df + 2 lambda).
+  const double lambda = 1e12, x = lambda + 1e6;
+  EXPECT_DOUBLE_EQ(numeric::NCX2Cdf(4, lambda, x), numeric::NCX2_App_Cdf(4, lambda, x));
+  EXPECT_NEAR(numeric::NCX2Cdf(4, lambda, x),
+              0.5 + 0.5 * std::erf((1e6 - 4) / std::sqrt(2 * (4 + 2 * lambda)) / std::sqrt(2.0)),
+              1e-6);
+}
+
+TEST(NCX2Identities, CentralCaseComplementAndLimits) {
+  for (double df : kDfs) {
+    for (double x : {0.1, 1.0, 7.0, 40.0}) {
+      EXPECT_NEAR(numeric::NCX2Cdf(df, 0, x), numeric::GammaP(df / 2, x / 2), 1e-15);
+      for (double lambda : kLambdas) {
+        EXPECT_NEAR(numeric::NCX2Cdf(df, lambda, x) + numeric::NCX2Tail(df, lambda, x), 1, 2e-15)
+            << df << " " << lambda << " " << x;
+      }
+    }
+  }
+  struct Case {
+    const char* what;
+    double got, want;
+  };
+  const Case cases[] = {
+      {"Cdf(x=0)", numeric::NCX2Cdf(3, 2, 0), 0},
+      {"Tail(x=0)", numeric::NCX2Tail(3, 2, 0), 1},
+      {"Cdf(x=inf)", numeric::NCX2Cdf(3, 2, INFINITY), 1},
+      {"Pdf(2,l,0)", numeric::NCX2Pdf(2, 3, 0), std::exp(-1.5) / 2},
+      {"Pdf(1,l,0)", numeric::NCX2Pdf(1, 3, 0), INFINITY},
+      {"Pdf(3,l,0)", numeric::NCX2Pdf(3, 3, 0), 0},
+      {"__Pdf(2,l,0)", numeric::NCX2__Pdf(2, 3, 0), std::exp(-1.5) / 2},
+      {"Pdf(x<0)", numeric::NCX2Pdf(3, 3, -1), 0},
+      {"UprPct(alpha=0)", numeric::NCX2UprPct(3, 2, 0), INFINITY},
+      {"UprPct(alpha=1)", numeric::NCX2UprPct(3, 2, 1), 0},
+      {"dx2(2,l,0)", numeric::d2_NCX2_dx2(2, 3, 0), std::exp(-1.5) * 0.5 / 4},
+      {"dx2(4,l,0)", numeric::d2_NCX2_dx2(4, 3, 0), std::exp(-1.5) / 4},
+      {"dx2(6,l,0)", numeric::d2_NCX2_dx2(6, 3, 0), 0},
+      {"Lambda(central below beta)", numeric::NCX2_Lambda_nxb(4, 2, 0.9), 0},
+      {"NormalArea(a,a)", numeric::NormalArea(0.3, 0.3), 0},
+      {"NormalArea(-inf,0)", numeric::NormalArea(-INFINITY, 0), 0.5},
+      {"NormalArea(-inf,inf)", numeric::NormalArea(-INFINITY, INFINITY), 1},
+      {"NormalAreaC(1,inf)", numeric::NormalAreaC(1, INFINITY),
+       0.5 + 0.5 * std::erf(1 / std::sqrt(2.0))},
+      // df = 0: an atom e^-m at 0 and a continuous part.
+      {"Cdf(0,2,1e-300)", numeric::NCX2Cdf(0, 2, 1e-300), std::exp(-1.0)},
+  };
+  for (const Case& c : cases) {
+    if (std::isinf(c.want)) {
+      EXPECT_EQ(c.got, c.want) << c.what;
+    } else {
+      EXPECT_NEAR(c.got, c.want, 1e-14 + 1e-14 * std::fabs(c.want)) << c.what;
+    }
+  }
+  const double nan = NAN;
+  for (double v :
+       {numeric::NCX2UprPct(3, 2, 1.5), numeric::NCX2UprPct(3, 2, -0.1), numeric::NCX2Cdf(-1, 2, 3),
+        numeric::NCX2Cdf(nan, 2, 3), numeric::NCX2Tail(3, nan, 3), numeric::NCX2Pdf(3, 2, nan),
+        numeric::NCX2_Lambda_nxb(3, 0, 0.5), numeric::NCX2_Lambda_nxb(3, 2, 1.5),
+        numeric::NormalArea(nan, 1)}) {
+    EXPECT_TRUE(std::isnan(v)) << v;
+  }
+}
+
+// The derivative of f at t by central differences of steps h and h/2 with
+// Richardson's extrapolation: truncation O(h^4).
+template <class F>
+double Derivative(F f, double t, double h) {
+  const double d1 = (f(t + h) - f(t - h)) / (2 * h);
+  const double d2 = (f(t + h / 2) - f(t - h / 2)) / h;
+  return (4 * d2 - d1) / 3;
+}
+
+TEST(NCX2Derivatives, AgainstDifferencesAndEachOther) {
+  for (double df : {1.0, 3.0, 10.0}) {
+    for (double lambda : {0.5, 5.0, 60.0}) {
+      for (double s : {0.3, 1.0, 1.8}) {
+        const double x = s * (df + lambda);
+        // Steps of 1e-2 relative leave a truncation near 1e-8 relative; the
+        // values differenced carry about 1e-10 relative, which the step
+        // magnifies to some 1e-8 of the derivative.
+        const double dl = 1e-2 * lambda, dx = 1e-2 * x;
+        auto cdf = [&](double l) { return numeric::NCX2Cdf(df, l, x); };
+        auto dcdf = [&](double l) { return numeric::d_NCX2_dl(df, l, x); };
+        auto pdf = [&](double v) { return numeric::NCX2Pdf(df, lambda, v); };
+        const double a = numeric::d_NCX2_dl(df, lambda, x);
+        EXPECT_NEAR(a, Derivative(cdf, lambda, dl), 1e-6 * std::fabs(a) + 1e-14)
+            << df << " " << lambda << " " << x;
+        // Each term of the forward form comes from its own logarithms.
+        EXPECT_NEAR(numeric::dNCX2dl(df, lambda, x), a, 1e-9 * std::fabs(a));
+        const double b = numeric::d2_NCX2_dl2(df, lambda, x);
+        EXPECT_NEAR(b, Derivative(dcdf, lambda, dl), 1e-6 * std::fabs(b) + 1e-14)
+            << df << " " << lambda << " " << x;
+        EXPECT_NEAR(numeric::xxd2_NCX2_dl2(df, lambda, x), b, 1e-12 * std::fabs(b) + 1e-300);
+        const double g = numeric::d2_NCX2_dx2(df, lambda, x);
+        EXPECT_NEAR(g, Derivative(pdf, x, dx), 1e-6 * std::fabs(g) + 1e-14)
+            << df << " " << lambda << " " << x;
+      }
+    }
+  }
+}
+
+TEST(NCX2Solvers, PercentagePointAndNoncentralityAgainstBoost) {
+  Worst pct("NCX2UprPct"), lam("NCX2_Lambda_nxb");
+  for (double df : {1.0, 2.0, 5.0, 40.0}) {
+    for (double lambda : {0.0, 0.3, 3.0, 30.0, 250.0}) {
+      const Ncx2 d(df, lambda);
+      for (double alpha : {1e-8, 0.01, 0.05, 0.5, 0.9, 0.999}) {
+        const double x = numeric::NCX2UprPct(df, lambda, alpha);
+        if (lambda > 0) {
+          pct.Add(x, bm::quantile(bm::complement(d, alpha)), df, lambda, alpha);
+        }
+        // The defining property, independent of any reference.
+        EXPECT_NEAR(numeric::NCX2Tail(df, lambda, x), alpha, 1e-9 * alpha)
+            << df << " " << lambda << " " << alpha;
+      }
+    }
+    for (double x : {1.0, 10.0, 100.0}) {
+      for (double beta : {0.001, 0.1, 0.5, 0.9}) {
+        if (numeric::GammaP(df / 2, x / 2) <= beta) continue;
+        const double l = numeric::NCX2_Lambda_nxb(df, x, beta);
+        lam.Add(l, Ncx2::find_non_centrality(df, x, beta), df, x, beta);
+        EXPECT_NEAR(numeric::NCX2Cdf(df, l, x), beta, 1e-9 * beta) << df << " " << x << " " << beta;
+      }
+    }
+  }
+  pct.Report();
+  lam.Report();
+  // Boost's root finders stop at their own tolerances; the round trips
+  // above are the sharper check.
+  EXPECT_LT(pct.max, 1e-8) << pct.where;
+  EXPECT_LT(lam.max, 1e-7) << lam.where;
+  // Lambda for x the central 5% point: beta = 0.1 means 90% power.
+  const double x05 = numeric::GammaUprPct(0.05, 2.5, 0.5);
+  EXPECT_EQ(numeric::NCX2_Lambda_nab(5, 0.05, 0.1), numeric::NCX2_Lambda_nxb(5, x05, 0.1));
+}
+
+TEST(NCX2Approximations, CloseToTheExactLawAndCloserForLargeMeans) {
+  // The cube-root normal approximation matches two moments of a scaled
+  // central law to the noncentral one, so the skewness it misses leaves an
+  // error of order 1 / sqrt(df + lambda).
+  for (double df : {2.0, 10.0, 100.0}) {
+    for (double lambda : {1.0, 10.0, 100.0, 1000.0}) {
+      const double bound = 0.07 / std::sqrt(df + lambda);
+      for (double alpha : {0.01, 0.5, 0.95}) {
+        const double x = numeric::NCX2UprPct(df, lambda, alpha);
+        EXPECT_NEAR(numeric::NCX2_App_Tail(df, lambda, x), alpha, bound) << df << " " << lambda;
+        EXPECT_NEAR(numeric::NCX2_App_Cdf(df, lambda, x) + numeric::NCX2_App_Tail(df, lambda, x), 1,
+                    1e-15);
+        const double app = numeric::NCX2_App_UprPct(df, lambda, alpha);
+        EXPECT_NEAR(numeric::NCX2Tail(df, lambda, app), alpha, bound) << df << " " << lambda;
+      }
+    }
+  }
+}
+
+TEST(NormalArea, IntervalsOfTheStandardNormal) {
+  EXPECT_NEAR(numeric::NormalArea(-1.96, 1.96), 0.9500042097035591, 1e-12);
+  struct Interval {
+    double a, b;
+  };
+  const Interval intervals[] = {{-1, 2}, {0.5, 0.6}, {-3, -2}, {2, 1}, {4, 9}, {-0.1, 0.1}};
+  for (const Interval& i : intervals) {
+    const double lo = std::fmin(i.a, i.b), hi = std::fmax(i.a, i.b);
+    const double want = 0.5 * (std::erfc(lo / std::sqrt(2.0)) - std::erfc(hi / std::sqrt(2.0)));
+    EXPECT_NEAR(numeric::NormalArea(i.a, i.b), want, 1e-9 * want) << i.a << " " << i.b;
+    EXPECT_NEAR(numeric::NormalAreaC(i.a, i.b), 1 - want, 1e-9 * want + 1e-15) << i.a << " " << i.b;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Termination over special arguments, in a child with a time limit.
+
+TEST(NCX2Termination, SpecialArgumentsNeitherHangNorCrash) {
+  const tesra_test::ChildResult r = tesra_test::RunInChild(
+      [] {
+        const double special[] = {NAN,    INFINITY, -INFINITY, 0.0,    -0.0, 5e-324,
+                                  1e-300, -1e-300,  1e300,     -1e300, 1.0,  -1.0,
+                                  0.5,    2.0,      4.0,       1e9,    1e13, DBL_MAX};
+        volatile double sink = 0;
+        for (double a : special) {
+          for (double b : special) {
+            sink = sink + numeric::NormalArea(a, b) + numeric::NormalAreaC(a, b);
+            for (double c : special) {
+              sink = sink + numeric::NCX2Cdf(a, b, c) + numeric::NCX2Tail(a, b, c) +
+                     numeric::NCX2Pdf(a, b, c) + numeric::NCX2__Cdf(a, b, c) +
+                     numeric::NCX2__Pdf(a, b, c) + numeric::NCX2UprPct(a, b, c) +
+                     numeric::NCX2_Lambda_nxb(a, b, c) + numeric::NCX2_Lambda_nab(a, b, c) +
+                     numeric::NCX2_App_Cdf(a, b, c) + numeric::NCX2_App_Tail(a, b, c) +
+                     numeric::NCX2_App_UprPct(a, b, c) + numeric::d_NCX2_dl(a, b, c) +
+                     numeric::dNCX2dl(a, b, c) + numeric::d2_NCX2_dl2(a, b, c) +
+                     numeric::xxd2_NCX2_dl2(a, b, c) + numeric::d2_NCX2_dx2(a, b, c);
+            }
+          }
+        }
+        (void)sink;
+      },
+      240000);
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_TRUE(r.returned) << r.err;
+}
+
+}  // namespace
