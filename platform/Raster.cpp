@@ -10,6 +10,7 @@
 #include "platform/Raster.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -38,8 +39,15 @@ void Touched::AddRect(int left, int top, int right, int bottom) {
 
 namespace {
 
-// floor(a / b) for b > 0.
+// floor(a / b) for b > 0. Wide division is a library call many times
+// slower than the machine's, so it is kept for the operands that need it.
 __int128 FloorDiv(__int128 a, __int128 b) {
+  if (a >= INT64_MIN && a <= INT64_MAX && b <= INT64_MAX) {
+    const int64_t a64 = static_cast<int64_t>(a), b64 = static_cast<int64_t>(b);
+    int64_t q = a64 / b64;
+    if ((a64 % b64 != 0) && (a64 < 0)) --q;
+    return q;
+  }
   __int128 q = a / b;
   if ((a % b != 0) && (a < 0)) --q;
   return q;
@@ -234,31 +242,33 @@ struct LineWalk {
 // faster than the general one.
 template <int kWidth>
 int64_t PaintInside(LineWalk& walk, int64_t i, int64_t stop, int64_t qLo, int64_t qHi,
-                    uint32_t* centre, ptrdiff_t majorStride, ptrdiff_t minorStride,
+                    uint32_t* pixels, ptrdiff_t at, ptrdiff_t majorStride, ptrdiff_t minorStride,
                     ptrdiff_t rowStride, const ptrdiff_t* offsets, size_t offsetCount,
                     uint32_t pixel) {
   int64_t q = walk.q, r = walk.r;
   const int64_t den = walk.den, stepQ = walk.stepQ, stepR = walk.stepR;
-  // The pointer moves by one of two strides, chosen by the carry with a
-  // mask rather than a multiplication.
+  // The index moves by one of two strides, chosen by the carry with a mask
+  // rather than a multiplication.
   const ptrdiff_t baseStride = majorStride + stepQ * minorStride;
   for (; i <= stop && q >= qLo && q <= qHi; ++i) {
     if (kWidth == 1) {
-      centre[0] = pixel;
+      pixels[at] = pixel;
     } else if (kWidth == 2) {
       // The 2 x 2 nib with the line pixel at its bottom right.
-      centre[0] = pixel;
-      centre[-1] = pixel;
-      centre[-rowStride] = pixel;
-      centre[-rowStride - 1] = pixel;
+      pixels[at] = pixel;
+      pixels[at - 1] = pixel;
+      pixels[at - rowStride] = pixel;
+      pixels[at - rowStride - 1] = pixel;
     } else {
-      for (size_t k = 0; k < offsetCount; ++k) centre[offsets[k]] = pixel;
+      for (size_t k = 0; k < offsetCount; ++k) pixels[at + offsets[k]] = pixel;
     }
     r += stepR;
     const int64_t carry = r >= den;
     q += stepQ + carry;
     r -= den & -carry;
-    centre += baseStride + (minorStride & -carry);
+    // An index rather than a pointer: after the last pixel it may point off
+    // the surface, which a pointer must not.
+    at += baseStride + (minorStride & -carry);
   }
   walk.q = q;
   walk.r = r;
@@ -319,6 +329,7 @@ void RasterLine(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t 
   walk.stepR = step - walk.stepQ * walk.den;
 
   const std::vector<ptrdiff_t>& index = IndexOf(nib, s.width);
+  uint32_t* const pixels = s.pixels.data();
   const ptrdiff_t rowStride = s.width;
   const ptrdiff_t majorStride = walk.majorStep * (xMajor ? 1 : rowStride);
   const ptrdiff_t minorStride = xMajor ? rowStride : 1;
@@ -331,16 +342,16 @@ void RasterLine(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t 
     if (i >= insideFirst && i <= insideStop && walk.q >= qLo && walk.q <= qHi) {
       const int64_t major = walk.major0 + i * walk.majorStep;
       const int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
-      uint32_t* const centre = s.Row(static_cast<int>(y)) + x;
+      const ptrdiff_t at = static_cast<ptrdiff_t>(y * rowStride + x);
       const int64_t begin = i;
       if (width <= 1) {
-        i = PaintInside<1>(walk, i, insideStop, qLo, qHi, centre, majorStride, minorStride,
+        i = PaintInside<1>(walk, i, insideStop, qLo, qHi, pixels, at, majorStride, minorStride,
                            rowStride, nullptr, 0, pixel);
       } else if (width == 2) {
-        i = PaintInside<2>(walk, i, insideStop, qLo, qHi, centre, majorStride, minorStride,
+        i = PaintInside<2>(walk, i, insideStop, qLo, qHi, pixels, at, majorStride, minorStride,
                            rowStride, nullptr, 0, pixel);
       } else {
-        i = PaintInside<0>(walk, i, insideStop, qLo, qHi, centre, majorStride, minorStride,
+        i = PaintInside<0>(walk, i, insideStop, qLo, qHi, pixels, at, majorStride, minorStride,
                            rowStride, index.data(), index.size(), pixel);
       }
       if (paintedFirst < 0) paintedFirst = begin;

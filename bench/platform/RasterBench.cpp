@@ -1,8 +1,9 @@
 // The GDI drawing calls of our layer on a 1920 x 1080 memory bitmap, as the
 // saver uses them each frame: a full-screen FillRect, 32 two-pixel lines of
 // about 800 pixels, 24 filled quadrilaterals of about 300 x 300 pixels with
-// a brush made for each, and the full-screen BitBlt to a window. Each
-// benchmark reports pixels per second besides its time.
+// a brush made for each, the brushes alone, and the full-screen BitBlt to a
+// window. Each benchmark reports pixels (or brushes) per second besides its
+// time.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -133,6 +134,22 @@ void BM_FilledQuads(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 24 * 300 * 300);
 }
 BENCHMARK(BM_FilledQuads);
+
+// What the brush of each face costs on its own: made, selected, put back
+// and deleted, 24 times, without drawing.
+void BM_BrushPerFace(benchmark::State& state) {
+  Screen screen;
+  for (auto _ : state) {
+    for (int i = 0; i < 24; ++i) {
+      const HBRUSH brush = CreateSolidBrush(RGB(64 + 8 * i, 32 + 4 * i, 200 - 5 * i));
+      SelectObject(screen.dc(), brush);
+      SelectObject(screen.dc(), GetStockObject(WHITE_BRUSH));
+      DeleteObject(brush);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 24);
+}
+BENCHMARK(BM_BrushPerFace);
 
 // The copy of the whole frame to the window, bound by memory bandwidth.
 void BM_BitBltFullScreen(benchmark::State& state) {
