@@ -26,8 +26,10 @@
 
 namespace platform::detail {
 
-// The pixels a drawing call touched, for the back end to show; empty
-// (right <= left) when nothing was set.
+// A box around the pixels a drawing call set, for the back end to show: the
+// union of each primitive's bounds within the surface, so it may hold
+// pixels left alone (a diagonal line's corners). Empty (right <= left) when
+// nothing was set. Callers that show nothing pass no Touched at all.
 struct Touched {
   RECT box{0, 0, 0, 0};
   void Add(int x, int y);

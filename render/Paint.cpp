@@ -48,6 +48,8 @@ void PaintFaces() {
       const int f = static_cast<int>(cell.facets[k].face - faces.faces);
       if (!FaceVisible[f]) continue;
       const double i = Intensity(Cos(Projected3, c, k, Light));
+      // A brush per face, made and deleted around it, so that no brush
+      // outlives the face it paints; both GDIs make that cheap.
       const HBRUSH brush = CreateSolidBrush(RGB(static_cast<BYTE>(i * CellRed[c]),
                                                 static_cast<BYTE>(i * CellGreen[c]),
                                                 static_cast<BYTE>(i * CellBlue[c])));
