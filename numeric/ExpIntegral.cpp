@@ -37,23 +37,31 @@ double Ei(double x) {
   if (x <= 0.0) return 0.0;
   if (x > kEiOverflow) return INF;
   if (x <= kEiSwitch) {
-    // gamma + ln x + sum over k >= 1 of x^k/(k k!)
+    // gamma + ln x + sum over k >= 1 of x^k/(k k!). The ratio x/k does not
+    // wait for the previous term, so each term costs one dependent
+    // multiplication instead of a multiplication and a division.
     double term = 1.0, sum = 0.0;
     for (int k = 1; k < kMaxTerms; ++k) {
-      term = term * x / k;
+      term *= x / k;
       const double next = sum + term / k;
       if (next == sum) break;
       sum = next;
     }
     return static_cast<double>((std::log(x) + sum) + EULER);
   }
-  // e^x/x (1 + sum over k >= 1 of k!/x^k), cut at the smallest term.
+  // e^x/x (1 + sum over k >= 1 of k!/x^k), cut at the smallest term. The
+  // terms fall until k reaches x, but once one no longer changes the sum no
+  // later one can (they are smaller, and rounding is monotone), nor can the
+  // smallest one taken off at the cut: the loop ends there with the same sum
+  // after some 40 terms instead of x of them.
   double sum = 0.0, term = 1.0;
   for (int k = 1; k < kMaxTerms; ++k) {
     const double prev = term;
     term = term * k / x;
     if (term < prev) {
-      sum += term;
+      const double next = sum + term;
+      if (next == sum) break;
+      sum = next;
     } else {
       sum -= prev;
       break;
