@@ -1,6 +1,7 @@
 // The normal integral and the functions built on it.
 #include "numeric/NormalIntegral.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "numeric/Constants.h"
@@ -35,6 +36,106 @@ double Phi(double x) {
   const long double X = x;
   return static_cast<double>(std::exp(-0.5L * X * X) / ROOT2PI);
 }
+
+// The upper normal point for 0 < p <= 0.5 to about 1e-15, by Wichura's
+// rational approximations (Applied Statistics algorithm AS 241) in the
+// central region and in the two tail ranges of sqrt(-ln p).
+double NormalPointStart(double p) {
+  const double q = 0.5 - p;
+  if (q <= 0.425) {
+    const double r = 0.180625 - q * q;
+    return q *
+           (((((((2509.0809287301226727 * r + 33430.575583588128105) * r + 67265.770927008700853) *
+                    r +
+                45921.953931549871457) *
+                   r +
+               13731.693765509461125) *
+                  r +
+              1971.5909503065514427) *
+                 r +
+             133.14166789178437745) *
+                r +
+            3.387132872796366608) /
+           (((((((5226.495278852545925 * r + 28729.085735721942674) * r + 39307.89580009271061) *
+                    r +
+                21213.794301586595867) *
+                   r +
+               5394.1960214247511077) *
+                  r +
+              687.1870074920579083) *
+                 r +
+             42.313330701600911252) *
+                r +
+            1.0);
+  }
+  double r = std::sqrt(-std::log(p));
+  if (r <= 5.0) {
+    r -= 1.6;
+    return (((((((7.7454501427834140764e-4 * r + 0.0227238449892691845833) * r +
+                 0.24178072517745061177) *
+                    r +
+                1.27045825245236838258) *
+                   r +
+               3.64784832476320460504) *
+                  r +
+              5.7694972214606914055) *
+                 r +
+             4.6303378461565452959) *
+                r +
+            1.42343711074968357734) /
+           (((((((1.05075007164441684324e-9 * r + 5.475938084995344946e-4) * r +
+                 0.0151986665636164571966) *
+                    r +
+                0.14810397642748007459) *
+                   r +
+               0.68976733498510000455) *
+                  r +
+              1.6763848301838038494) *
+                 r +
+             2.05319162663775882187) *
+                r +
+            1.0);
+  }
+  r -= 5.0;
+  return (((((((2.01033439929228813265e-7 * r + 2.71155556874348757815e-5) * r +
+               0.0012426609473880784386) *
+                  r +
+              0.026532189526576123093) *
+                 r +
+             0.29656057182850489123) *
+                r +
+            1.7848265399172913358) *
+               r +
+           5.4637849111641143699) *
+              r +
+          6.6579046435011037772) /
+         (((((((2.04426310338993978564e-15 * r + 1.4215117583164458887e-7) * r +
+               1.8463183175100546818e-5) *
+                  r +
+              7.868691311456132591e-4) *
+                 r +
+             0.0148753612908506148525) *
+                r +
+            0.13692988092273580531) *
+               r +
+           0.59983220655588793769) *
+              r +
+          1.0);
+}
+
+// The density as the Newton step divides by it. Its rounding only scales a
+// step that is already small, so double serves, except for tails near the
+// double underflow, where exp(z^2/2) would overflow.
+double PhiForStep(double z) {
+  const double h = 0.5 * z * z;
+  if (h < 700.0) return std::exp(-h) / static_cast<double>(ROOT2PI);
+  return static_cast<double>(std::exp(-0.5L * static_cast<long double>(z) * z) / ROOT2PI);
+}
+
+constexpr int kMaxNewton = 100;
+// Newton's error after a step dz is about z/2 dz^2; below this square it is
+// under half an ulp of z.
+constexpr double kQuadraticStop = DBL_EPSILON / 2;
 
 }  // namespace
 
@@ -112,33 +213,23 @@ double ZUprPct(double alpha) {
   const double s = alpha <= 0.5 ? 1.0 : -1.0;
   const double p = alpha <= 0.5 ? alpha : 1.0 - alpha;
 
-  // Newton steps on the tail, which is convex on z >= 0: from any start left
-  // of the root the iterates rise monotonically to it, and the loop ends
-  // when double arithmetic makes no more progress. Starting from 0 that takes
-  // up to z^2/2 steps (700 for the smallest tails), so the start is a
-  // classical rational approximation (error below 4.5e-4) moved 1e-3 to the
-  // left, and 0 when that is not left of the root. The density factor is
-  // taken in extended precision so that it does not overflow for tails near
-  // the double underflow.
-  double z = 0.0, t = 0.5;
-  {
-    const double r = std::sqrt(-2.0 * std::log(p));
-    const double guess = r - (2.515517 + r * (0.802853 + r * 0.010328)) /
-                                 (1.0 + r * (1.432788 + r * (0.189269 + r * 0.001308)));
-    const double start = guess - 1e-3;
-    if (start > 0.0) {
-      const double tail = ZTail(start);
-      if (tail >= p) z = start, t = tail;
-    }
-  }
-  for (int i = 0; i < kMaxTerms; ++i) {
-    const double zPrev = z, tPrev = t;
-    const double step =
-        static_cast<double>((t - p) * ROOT2PI * std::exp(0.5L * static_cast<long double>(z) * z));
-    z = z + step;
-    if (!std::isfinite(z)) return s * zPrev;
-    t = ZTail(z);
-    if (!(z > zPrev && t < tPrev)) break;
+  // Newton steps on the tail. The start is within a few eps of the root, so
+  // the first step is usually the last: it only moves the point onto the root
+  // of this tail, with its own rounding. The tail is convex on z >= 0; a start
+  // just right of the root is carried just left of it, and the steps rise from
+  // there. Once a step is below 1e-8 the next would be about z/2 step^2, under
+  // the rounding of z, so the loop ends without another tail; it also ends
+  // when the steps stop shrinking, where the tail's rounding has taken over.
+  double z = NormalPointStart(p), lastStep = INF;
+  for (int i = 0; i < kMaxNewton; ++i) {
+    const double t = ZTail(z);
+    const double step = (t - p) / PhiForStep(z);
+    if (!(std::fabs(step) < std::fabs(lastStep))) break;
+    const double next = z + step;
+    if (!std::isfinite(next)) break;
+    z = next;
+    if (step * step <= kQuadraticStop || std::fabs(step) <= 2 * DBL_EPSILON * std::fabs(z)) break;
+    lastStep = step;
   }
   return s * z;
 }
