@@ -199,7 +199,10 @@ int RBin(long trials, double pp) {
   if (trials <= 0 || pp != pp) return 0;
   // The result counts at most INT_MAX successes; where long is 32 bits this
   // never applies.
-  const long n = static_cast<long long>(trials) > INT_MAX ? static_cast<long>(INT_MAX) : trials;
+  long n = trials;
+  if constexpr (sizeof(long) > sizeof(int)) {
+    if (n > INT_MAX) n = INT_MAX;
+  }
   const double p = pp < 1 - pp ? pp : 1 - pp;
   const double am = n * p;
   long count;
