@@ -53,6 +53,10 @@ struct Window {
 
 // Looks a handle up; null for null, stale and made-up handles.
 std::shared_ptr<Window> FindWindowRecord(HWND handle);
+
+// Moves a window and all its descendants by (dx, dy) in screen coordinates.
+void OffsetTree(Window& w, int dx, int dy);
+
 // The desktop window, made with the back end.
 HWND DesktopHandle();
 // All top-level windows, top of the Z order first (the desktop excluded).

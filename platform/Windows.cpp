@@ -77,19 +77,6 @@ void LinkAtTop(const Window& w, bool bottom) {
   list.insert(pos, w.handle);
 }
 
-void OffsetTree(Window& w, int dx, int dy) {
-  w.rect.left += dx;
-  w.rect.right += dx;
-  w.rect.top += dy;
-  w.rect.bottom += dy;
-  w.clientRect.left += dx;
-  w.clientRect.right += dx;
-  w.clientRect.top += dy;
-  w.clientRect.bottom += dy;
-  for (HWND c : w.children)
-    if (auto child = FindWindowRecord(c)) OffsetTree(*child, dx, dy);
-}
-
 void SetGeometry(Window& w, int x, int y, int width, int height) {
   RECT origin{0, 0, 0, 0};
   if (w.parent) {
@@ -129,6 +116,19 @@ std::shared_ptr<WindowClass> FindClass(LPCSTR name) {
 }
 
 }  // namespace
+
+void OffsetTree(Window& w, int dx, int dy) {
+  w.rect.left += dx;
+  w.rect.right += dx;
+  w.rect.top += dy;
+  w.rect.bottom += dy;
+  w.clientRect.left += dx;
+  w.clientRect.right += dx;
+  w.clientRect.top += dy;
+  w.clientRect.bottom += dy;
+  for (HWND c : w.children)
+    if (auto child = FindWindowRecord(c)) OffsetTree(*child, dx, dy);
+}
 
 bool IsWindowClassKnown(const char* name) {
   for (auto& c : State().classes)

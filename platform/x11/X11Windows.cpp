@@ -21,6 +21,7 @@ namespace platform::x11 {
 namespace {
 
 using platform::detail::FindWindowRecord;
+using platform::detail::OffsetTree;
 
 bool IsForeignRecord(const platform::detail::Window& w) {
   return !w.cls && !w.proc;
@@ -42,19 +43,6 @@ void SetTitle(State& st, Window xid, const std::string& title) {
   XChangeProperty(st.display, xid, st.netWmName, st.utf8String, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(title.data()),
                   static_cast<int>(title.size()));
-}
-
-void OffsetTree(platform::detail::Window& w, int dx, int dy) {
-  w.rect.left += dx;
-  w.rect.right += dx;
-  w.rect.top += dy;
-  w.rect.bottom += dy;
-  w.clientRect.left += dx;
-  w.clientRect.right += dx;
-  w.clientRect.top += dy;
-  w.clientRect.bottom += dy;
-  for (HWND c : w.children)
-    if (auto child = FindWindowRecord(c)) OffsetTree(*child, dx, dy);
 }
 
 }  // namespace
