@@ -3,7 +3,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <initializer_list>
 
 #include "numeric/Constants.h"
 #include "numeric/Gamma.h"
@@ -38,6 +37,87 @@ double Log1pRatio(double df, double t) {
 
 bool BadDf(double df) {
   return std::isnan(df) || !(df > 0.0);
+}
+
+// Hill's approximation of the upper t point for df > 2, 0 < p <= 0.5: an
+// expansion about the normal point where that is accurate, and one in
+// powers of the far tail's leading term otherwise.
+double HillPoint(double df, double p) {
+  const double a = 1.0 / (df - 0.5), b = 48.0 / (a * a);
+  double c = ((20700.0 * a / b - 98.0) * a - 16.0) * a + 96.36;
+  const double d =
+      ((94.5 / (b + c) - 3.0) / b + 1.0) * std::sqrt(a * static_cast<double>(PI) / 2.0) * df;
+  double x = d * 2.0 * p;
+  double y = std::pow(x, 2.0 / df);
+  if (y > 0.05 + a) {
+    x = ZUprPct(p);
+    y = x * x;
+    if (df < 5.0) c += 0.3 * (df - 4.5) * (x + 0.6);
+    c = (((0.05 * d * x - 5.0) * x - 7.0) * x - 2.0) * x + b + c;
+    y = (((((0.4 * y + 6.3) * y + 36.0) * y + 94.5) / c - y - 3.0) / b + 1.0) * x;
+    y = std::expm1(a * y * y);
+  } else {
+    y = ((1.0 / (((df + 6.0) / (df * y) - 0.089 * d - 0.822) * (df + 2.0) * 3.0) +
+          0.5 / (df + 4.0)) *
+             y -
+         1.0) *
+            (df + 1.0) / (df + 2.0) +
+        1.0 / y;
+  }
+  return std::sqrt(df * y);
+}
+
+// The far-tail start serves where w = df/(df + t^2) is below this.
+constexpr double kFarWLimit = 0.2;
+const double kFarW = std::log(kFarWLimit);
+
+// Above this exp overflows in double; the density factor is then taken in
+// extended precision (heavy tails near the double underflow).
+constexpr double kExpLimit = 700.0;
+
+// A start for the Newton steps of TUprPct, 0 < p <= 0.5. Where the start
+// comes from a formula exact to rounding (one and two degrees of freedom)
+// it is used as it stands. Otherwise it must lie left of the root, which is
+// checked by the tail there; the first candidate that passes is taken. The
+// tail at the start is returned with it when it was computed.
+bool StartT(double df, double p, double lnB, double& t, double& tail) {
+  if (p == 0.5) {
+    t = 0.0, tail = 0.5;
+    return true;
+  }
+  if (df == 1.0) {
+    t = 1.0 / std::tan(static_cast<double>(PI) * p);  // Cauchy
+    return false;
+  }
+  if (df == 2.0) {
+    t = (1.0 - 2.0 * p) / std::sqrt(2.0 * p * (1.0 - p));
+    return false;
+  }
+  auto tryStart = [&](double start) {
+    if (!(start > 0.0) || !std::isfinite(start)) return false;
+    const double at = TTail(df, start);
+    if (!(at >= p)) return false;
+    t = start, tail = at;
+    return true;
+  };
+  if (df > 2.0) {
+    // Hill's approximation (CACM algorithm 396) is within 1e-3 of the point
+    // at two degrees of freedom and within about 2e-3/df above; the start is
+    // moved left by more than that.
+    if (tryStart(HillPoint(df, p) * (1.0 - 3e-3 / df))) return true;
+  } else {
+    // Far out, 2 p = I_w(df/2, 1/2) with w = df/(df + t^2) is its leading
+    // term w^(df/2) / ((df/2) B(df/2, 1/2)), and the omitted terms are all
+    // positive: the point from the leading term alone lies left of the root.
+    const double lnW = 2.0 / df * (std::log(p * df) + lnB);
+    if (lnW < kFarW) {
+      const double w = std::exp(lnW);
+      if (tryStart(std::sqrt(df / w - df))) return true;
+    }
+  }
+  if (tryStart(ZUprPct(p))) return true;  // the t law's tails are the heavier
+  t = 0.0, tail = 0.5;
+  return true;
 }
 
 }  // namespace
@@ -88,37 +168,32 @@ double TUprPct(double df, double alpha) {
   // The logarithm of the reciprocal of the density's constant,
   // lnGamma(df/2) + ln sqrt(pi) - lnGamma((df + 1)/2) + ln(df)/2, that is
   // lnB(1/2, df/2) + ln(df)/2 (lnBetaF keeps it accurate for huge df).
-  const long double lnC = static_cast<long double>(lnBetaF(0.5, df / 2.0)) + 0.5L * std::log(df);
-  // Newton on the tail, which is convex on t >= 0: from any start left of the
-  // root the iterates rise monotonically to it. Starting from 0 that takes
-  // many steps, so the start is the first of these that lies left of the
-  // root: the Cornish-Fisher expansion of the point about the normal one,
-  // the normal point itself (the t law's tails are the heavier), and 0.
+  const double lnB = lnBetaF(0.5, df / 2.0);
+  const long double lnC = static_cast<long double>(lnB) + 0.5L * std::log(df);
+  // Newton steps on the tail, which is convex on t >= 0. From a start left of
+  // the root they rise monotonically to it; a start within rounding of the
+  // root may lie on either side, since its first step is too small to
+  // overshoot. Newton's error after a step dt is about
+  // (df + 1) t dt^2 / (2 (df + t^2)); once that is under a quarter of eps t the
+  // loop ends without another tail. A step that makes no progress ends it
+  // too: there the tail's own rounding has taken over.
   double t = 0.0, tail = 0.5;
-  {
-    const double r = std::sqrt(-2.0 * std::log(p));
-    const double z = r -
-                     (2.515517 + r * (0.802853 + r * 0.010328)) /
-                         (1.0 + r * (1.432788 + r * (0.189269 + r * 0.001308))) -
-                     1e-3;
-    const double z2 = z * z;
-    const double cf = z + z * (z2 + 1) / (4 * df) + z * ((5 * z2 + 16) * z2 + 3) / (96 * df * df);
-    for (double start : {cf * (1 - 1e-3), z}) {
-      if (!(start > 0.0) || !std::isfinite(start)) continue;
-      const double tailAt = TTail(df, start);
-      if (tailAt >= p) {
-        t = start, tail = tailAt;
-        break;
-      }
-    }
-  }
+  bool haveTail = StartT(df, p, lnB, t, tail);
   for (int i = 0; i < kMaxNewton; ++i) {
-    const double tPrev = t, tailPrev = tail;
-    const long double slope = std::exp((df + 1.0) / 2.0 * Log1pRatio(df, t) + lnC);
-    t = static_cast<double>(t + (tail - p) * slope);
-    if (!std::isfinite(t)) return s * (t == INF ? INF : tPrev);
-    tail = TTail(df, t);
-    if (!(t > tPrev && tail < tailPrev)) break;
+    if (!haveTail) tail = TTail(df, t);
+    haveTail = false;
+    const double e = (df + 1.0) / 2.0 * Log1pRatio(df, t) + static_cast<double>(lnC);
+    const double slope =
+        e < kExpLimit ? std::exp(e) : static_cast<double>(std::exp(static_cast<long double>(e)));
+    const double step = (tail - p) * slope;
+    if (i > 0 && !(step > 0.0)) break;
+    const double next = t + step;
+    if (!std::isfinite(next)) return s * (next == INF ? INF : t);
+    t = next;
+    // The test in relative terms, dt^2/t^2 against eps (df/t^2 + 1)/(2 (df + 1)),
+    // so that nothing overflows for heavy tails.
+    const double rel = step / t;
+    if (rel * rel <= DBL_EPSILON * (df / (t * t) + 1.0) / (2.0 * (df + 1.0))) break;
   }
   return s * t;
 }

@@ -78,7 +78,7 @@ TEST(StudentT, TailsAgainstBoost) {
 // widens to 1e-8 there.
 TEST(StudentT, UpperPercentagePointAgainstBoost) {
   Accuracy acc("TUprPct");
-  for (double df : {0.3, 1.0, 2.0, 5.0, 12.0, 50.0, 400.0, 1e4, 1e6, 1e9}) {
+  for (double df : {0.3, 1.0, 1.5, 2.0, 2.2, 5.0, 12.0, 50.0, 400.0, 1e4, 1e6, 1e9}) {
     const bm::students_t_distribution<double> law(df);
     for (double alpha = 1e-12; alpha < 1; alpha *= 3.1) {
       for (double side : {alpha, 1 - alpha}) {
