@@ -17,6 +17,7 @@
 // frames) into their client area; texts are not drawn.
 #include "platform/Dialogs.h"
 
+#include <cmath>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -183,9 +184,20 @@ void PaintDialog(HWND dialog) {
   FillRect(dc, &all, face);
   HGDIOBJ oldPen = SelectObject(dc, frame);
   HGDIOBJ oldBrush = SelectObject(dc, white);
+  HPEN tick = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
   auto box = [&](int l, int t, int r, int b) {
     POINT p[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
     Polygon(dc, p, 4);
+  };
+  // A circle as a polygon of 16 corners, which is round enough at this size.
+  auto disc = [&](double cx, double cy, double radius) {
+    POINT p[16];
+    for (int i = 0; i < 16; ++i) {
+      const double a = i * (2 * 3.14159265358979323846 / 16);
+      p[i] = {static_cast<LONG>(std::lround(cx + radius * std::cos(a))),
+              static_cast<LONG>(std::lround(cy + radius * std::sin(a)))};
+    }
+    Polygon(dc, p, 16);
   };
   for (HWND c : d->children) {
     auto w = FindWindowRecord(c);
@@ -197,14 +209,28 @@ void PaintDialog(HWND dialog) {
       SelectObject(dc, groupPen);
       SelectObject(dc, GetStockObject(NULL_BRUSH));
       box(l, t + 4, r - 1, b - 1);
+    } else if (HoldsCheck(type) && IsRadio(type)) {
+      // A round button with a dot, told apart from the square check box.
+      const int size = 12, top = (t + b - size) / 2;
+      SelectObject(dc, frame);
+      SelectObject(dc, white);
+      disc(l + size / 2.0, top + size / 2.0, size / 2.0);
+      if (w->checkState) {
+        SelectObject(dc, GetStockObject(NULL_PEN));
+        SelectObject(dc, mark);
+        disc(l + size / 2.0, top + size / 2.0, 3.0);
+      }
     } else if (HoldsCheck(type)) {
       const int size = 12, top = (t + b - size) / 2;
       SelectObject(dc, frame);
       SelectObject(dc, white);
       box(l, top, l + size, top + size);
       if (w->checkState) {
-        RECT m{l + 3, top + 3, l + size - 2, top + size - 2};
-        FillRect(dc, &m, mark);
+        // A tick drawn with the two-pixel pen.
+        SelectObject(dc, tick);
+        MoveToEx(dc, l + 3, top + 6, nullptr);
+        LineTo(dc, l + 5, top + 9);
+        LineTo(dc, l + 10, top + 3);
       }
     } else {
       SelectObject(dc, type == BS_DEFPUSHBUTTON ? defPen : frame);
@@ -216,7 +242,8 @@ void PaintDialog(HWND dialog) {
   SelectObject(dc, oldBrush);
   for (HGDIOBJ o :
        {static_cast<HGDIOBJ>(face), static_cast<HGDIOBJ>(white), static_cast<HGDIOBJ>(mark),
-        static_cast<HGDIOBJ>(frame), static_cast<HGDIOBJ>(groupPen), static_cast<HGDIOBJ>(defPen)})
+        static_cast<HGDIOBJ>(frame), static_cast<HGDIOBJ>(groupPen), static_cast<HGDIOBJ>(defPen),
+        static_cast<HGDIOBJ>(tick)})
     DeleteObject(o);
   ReleaseDC(dialog, dc);
 }

@@ -204,10 +204,12 @@ TEST_F(DialogTest, TheDialogIsCentredAndDrawsItsCheckMarks) {
   ASSERT_GT(before.width, 0);
   EXPECT_EQ(before.width, 251 * 6 / 4);
   EXPECT_EQ(before.height, 153 * 13 / 8);
-  // Opaque and Cube are checked at first; Turn adds one more mark.
+  // Opaque (a tick) and Cube (a radio dot) are checked at first; Turn adds
+  // one more tick, so the dot is what is left of the first count.
   const int marks = before.Count(RGB(0, 0, 0)), more = after.Count(RGB(0, 0, 0));
-  EXPECT_GT(marks, 0);
-  EXPECT_EQ(more, marks * 3 / 2);
+  const int tick = more - marks;
+  EXPECT_GT(tick, 0);
+  EXPECT_GT(marks - tick, 0);
 }
 
 }  // namespace
