@@ -1,11 +1,13 @@
 // The F law through the incomplete beta function.
 #include "numeric/FDistribution.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "numeric/Constants.h"
 #include "numeric/Gamma.h"
 #include "numeric/IncompleteBeta.h"
+#include "numeric/StudentT.h"
 
 namespace numeric {
 
@@ -34,9 +36,26 @@ double Paulson(double df1, double df2, double alpha) {
   return root > 0 ? root * root * root : NaN;
 }
 
-// How far the start is moved from the approximation towards the side where
-// the steps are monotone.
-constexpr double kGuessMargin = 0.05;
+// The far-tail start serves below this u.
+constexpr double kFarU = 0.2;
+
+// Far out the tail I_u(df2/2, df1/2), u = df2/(df2 + df1 x), is at least its
+// leading term u^h2 (1 - u)^h1/(h2 B(h2, h1)) (a series of positive terms),
+// which dominates where u is small. The x at which that term equals alpha,
+// found by a few fixed-point steps on u, lies left of the root; NaN where u
+// is not small.
+double FarStart(double df1, double df2, double alpha) {
+  const double h1 = df1 / 2.0, h2 = df2 / 2.0;
+  const double lnK = std::log(alpha) + std::log(h2) + lnBetaF(h2, h1);
+  double u = std::exp(lnK / h2);
+  for (int i = 0; i < 4 && u < kFarU; ++i) u = std::exp((lnK - h1 * std::log1p(-u)) / h2);
+  if (!(u < kFarU)) return NaN;
+  return df2 / df1 * ((1.0 - u) / u);
+}
+
+// A quarter of the double epsilon: the bound on Newton's next correction,
+// relative to the point, below which the steps end.
+constexpr long double kSettled = DBL_EPSILON / 4;
 
 }  // namespace
 
@@ -99,75 +118,90 @@ double FUprPct(double df1, double df2, double alpha) {
   };
   auto tail = [&](long double x) { return FTail(df1, df2, static_cast<double>(x)); };
   auto step = [&](long double x, long double t) { return x + (t - alpha) / density(x); };
+  // Newton's error after a step from x to next is about |f'/(2 f)| dx^2, f the
+  // density, with f'/f = (h1 - 1)/x - (h1 + h2) r/(1 + r x). Once that is
+  // under a quarter of eps next, the next step would not change next, and the
+  // steps end without another tail.
+  auto settled = [&](long double x, long double next) {
+    const long double dx = next - x;
+    const long double g = (h1 - 1) / next - (h1 + h2) * r / (1 + r * next);
+    return std::fabs(g) * dx * dx <= kSettled * std::fabs(next);
+  };
 
-  // Paulson's cube-root normal approximation of the point (a few per cent off
-  // for small df) gives the Newton steps a start near the root; it is used
-  // only where it lies on the side of the root from which the steps move
-  // monotonically, and checked there, else the steps start as before.
-  const double guess = Paulson(df1, df2, alpha);
+  // Starts near the root for the Newton steps: the far tail's leading term
+  // where that term dominates, and Paulson's cube-root normal approximation
+  // (a few per cent off for small df). A start serves on one side of the root
+  // only, the one from which the steps move monotonically: left of it where
+  // the tail is convex (right of the mode), right of it where it is concave.
+  // A start on the wrong side is carried across by one Newton step, since the
+  // tangent of a convex (concave) tail meets alpha beyond the root; it serves
+  // if that keeps it on its side of the mode.
+  // With one degree of freedom in the numerator F is the square of a t
+  // variable with df2 degrees of freedom, and the t point is a start to
+  // rounding.
+  const double tPoint = df1 == 1.0 ? TUprPct(df2, alpha / 2.0) : NaN;
+  const double candidates[] = {tPoint * tPoint, FarStart(df1, df2, alpha),
+                               Paulson(df1, df2, alpha)};
+  const long double mode = df1 <= 2.0 ? 0.0L : (df1 - 2.0L) * df2 / ((df2 + 2.0L) * df1);
+  long double x = 0, t = 1, xPrev, tPrev;
+  // side: +1 for a start left of the root on the convex side, -1 for one
+  // right of it on the concave side, 0 for none.
+  int side = 0;
+  for (double c : candidates) {
+    if (!(c > 0.0) || !std::isfinite(c) || c == mode) continue;
+    const bool convex = c > mode;
+    const long double tc = tail(c);
+    if (convex ? tc >= alpha : tc <= alpha) {
+      x = c, t = tc, side = convex ? 1 : -1;
+      break;
+    }
+    const long double across = step(c, tc);
+    if (convex ? across > mode : (across < mode && across > 0)) {
+      x = across, t = tail(across), side = convex ? 1 : -1;
+      break;
+    }
+  }
 
-  long double x, t, xPrev, tPrev;
-  if (df1 <= 2.0) {
+  if (side == 0 && df1 <= 2.0) {
     // The density falls from x = 0: the tail is convex, and Newton steps rise
     // to the root from any start left of it; without one, bracket from the
     // left by halving.
-    const double start = guess * (1 - kGuessMargin);
-    const double tailAt = start > 0 ? tail(start) : 0.0;
-    if (tailAt >= alpha) {
-      x = start, t = tailAt;
-    } else {
-      x = 1;
-      do {
-        xPrev = x;
-        x /= 2;
-        t = tail(x);
-      } while (t < alpha && x > 0 && x < xPrev);
-      if (x == 0) return 0.0;
-    }
-    xPrev = 0, tPrev = 1;
-    for (int i = 0; i < kMaxNewton && x > xPrev && t < tPrev; ++i) {
-      xPrev = x, tPrev = t;
-      x = step(x, t);
-      if (!std::isfinite(static_cast<double>(x))) return x > 0 ? INF : static_cast<double>(xPrev);
+    x = 1;
+    do {
+      xPrev = x;
+      x /= 2;
       t = tail(x);
-    }
-    return static_cast<double>(x);
+    } while (t < alpha && x > 0 && x < xPrev);
+    if (x == 0) return 0.0;
+    side = 1;
+  } else if (side == 0) {
+    x = mode;
+    t = tail(x);
+    side = t < alpha ? -1 : 1;
   }
 
-  const long double mode = (df1 - 2.0L) * df2 / ((df2 + 2.0L) * df1);
-  x = mode;
-  t = tail(x);
-  if (t < alpha) {
+  if (side < 0) {
     // Left of the mode the tail is concave: Newton moves left monotonically
     // from any start between the root and the mode.
-    const double start = guess * (1 + kGuessMargin);
-    if (start < mode) {
-      const double tailAt = tail(start);
-      if (tailAt <= alpha) x = start, t = tailAt;
-    }
     xPrev = x + 1, tPrev = t - 1;
     for (int i = 0; i < kMaxNewton && x < xPrev && t > tPrev && x > 0; ++i) {
       xPrev = x, tPrev = t;
       x = step(x, t);
       if (!(x > 0)) return 0.0;
+      if (settled(xPrev, x)) break;
       t = tail(x);
     }
     return static_cast<double>(x);
   }
-  // Right of the mode the tail is convex: Newton rises from any start
-  // between the mode and the root.
-  {
-    const double start = guess * (1 - kGuessMargin);
-    if (start > mode) {
-      const double tailAt = tail(start);
-      if (tailAt >= alpha) x = start, t = tailAt;
-    }
-  }
-  xPrev = x - 1, tPrev = t + 1;
+  // Right of the mode (or for df1 <= 2 anywhere) the tail is convex: Newton
+  // rises from any start between the mode and the root.
+  xPrev = df1 <= 2.0 ? 0 : x - 1, tPrev = df1 <= 2.0 ? 1 : t + 1;
+  if (!(x > xPrev)) xPrev = x - 1;
   for (int i = 0; i < kMaxNewton && x > xPrev && t < tPrev; ++i) {
     xPrev = x, tPrev = t;
     x = step(x, t);
     if (!std::isfinite(static_cast<double>(x))) return x > 0 ? INF : static_cast<double>(xPrev);
+    if (settled(xPrev, x)) break;
     t = tail(x);
   }
   return static_cast<double>(x);
