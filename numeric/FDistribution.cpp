@@ -36,21 +36,25 @@ double Paulson(double df1, double df2, double alpha) {
   return root > 0 ? root * root * root : NaN;
 }
 
-// The far-tail start serves below this u.
-constexpr double kFarU = 0.2;
+// The far-tail start serves below u = 0.2.
+const double kLnFarU = std::log(0.2);
+const double kLnDblMax = std::log(DBL_MAX);
 
 // Far out the tail I_u(df2/2, df1/2), u = df2/(df2 + df1 x), is at least its
 // leading term u^h2 (1 - u)^h1/(h2 B(h2, h1)) (a series of positive terms),
 // which dominates where u is small. The x at which that term equals alpha,
 // found by a few fixed-point steps on u, lies left of the root; NaN where u
-// is not small.
+// is not small, INF where the point lies beyond the double range.
 double FarStart(double df1, double df2, double alpha) {
   const double h1 = df1 / 2.0, h2 = df2 / 2.0;
   const double lnK = std::log(alpha) + std::log(h2) + lnBetaF(h2, h1);
-  double u = std::exp(lnK / h2);
-  for (int i = 0; i < 4 && u < kFarU; ++i) u = std::exp((lnK - h1 * std::log1p(-u)) / h2);
-  if (!(u < kFarU)) return NaN;
-  return df2 / df1 * ((1.0 - u) / u);
+  double lnU = lnK / h2;
+  for (int i = 0; i < 4 && lnU < kLnFarU; ++i) lnU = (lnK - h1 * std::log1p(-std::exp(lnU))) / h2;
+  if (!(lnU < kLnFarU)) return NaN;
+  // In logarithms, since u may be far below the double range.
+  const double lnX = std::log(df2 / df1) + std::log1p(-std::exp(lnU)) - lnU;
+  if (lnX > kLnDblMax + 1e-9) return INF;
+  return std::fmin(std::exp(lnX), DBL_MAX);
 }
 
 // A quarter of the double epsilon: the bound on Newton's next correction,
@@ -143,6 +147,9 @@ double FUprPct(double df1, double df2, double alpha) {
   const double candidates[] = {tPoint * tPoint, FarStart(df1, df2, alpha),
                                Paulson(df1, df2, alpha)};
   const long double mode = df1 <= 2.0 ? 0.0L : (df1 - 2.0L) * df2 / ((df2 + 2.0L) * df1);
+  // The leading term alone reaches alpha only beyond the double range, and the
+  // tail is larger still: so is the point.
+  if (candidates[1] == INF) return INF;
   long double x = 0, t = 1, xPrev, tPrev;
   // side: +1 for a start left of the root on the convex side, -1 for one
   // right of it on the concave side, 0 for none.

@@ -96,4 +96,20 @@ TEST(FDistribution, UpperPercentagePointAgainstBoost) {
   EXPECT_NEAR(numeric::FUprPct(2, 2, 1e-12), 1e12 - 1, 1e-3);
 }
 
+// Far points have closed forms for two numerator degrees of freedom:
+// FTail(2, 1, x) = (1 + 2x)^(-1/2) and FTail(2, 2, x) = 1/(1 + x). Near the top
+// of the double range the start from the far tail's leading term must not
+// overflow before the point does.
+TEST(FDistribution, FarPointsNearTheTopOfTheRange) {
+  for (double alpha : {1e-3, 1e-40, 1e-100, 6.2e-155}) {
+    const double want = 0.5 / alpha / alpha - 0.5;  // alpha^2 alone would underflow
+    EXPECT_NEAR(numeric::FUprPct(2, 1, alpha) / want, 1.0, 1e-12) << alpha;
+  }
+  EXPECT_EQ(numeric::FUprPct(2, 1, 1e-155), numeric::INF);
+  for (double alpha : {1e-30, 1e-200, 1e-307}) {
+    const double want = 1 / alpha - 1;
+    EXPECT_NEAR(numeric::FUprPct(2, 2, alpha) / want, 1.0, 1e-12) << alpha;
+  }
+}
+
 }  // namespace
