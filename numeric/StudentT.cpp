@@ -70,6 +70,7 @@ double HillPoint(double df, double p) {
 // The far-tail start serves where w = df/(df + t^2) is below this.
 constexpr double kFarWLimit = 0.2;
 const double kFarW = std::log(kFarWLimit);
+const double kLnDblMax = std::log(DBL_MAX);
 
 // Above this exp overflows in double; the density factor is then taken in
 // extended precision (heavy tails near the double underflow).
@@ -79,7 +80,8 @@ constexpr double kExpLimit = 700.0;
 // comes from a formula exact to rounding (one and two degrees of freedom)
 // it is used as it stands. Otherwise it must lie left of the root, which is
 // checked by the tail there; the first candidate that passes is taken. The
-// tail at the start is returned with it when it was computed.
+// tail at the start is returned with it when it was computed; t is INF when
+// the point lies beyond the double range.
 bool StartT(double df, double p, double lnB, double& t, double& tail) {
   if (p == 0.5) {
     t = 0.0, tail = 0.5;
@@ -109,10 +111,18 @@ bool StartT(double df, double p, double lnB, double& t, double& tail) {
     // Far out, 2 p = I_w(df/2, 1/2) with w = df/(df + t^2) is its leading
     // term w^(df/2) / ((df/2) B(df/2, 1/2)), and the omitted terms are all
     // positive: the point from the leading term alone lies left of the root.
+    // In logarithms, since w may lie far below the double range; where the
+    // start lies beyond it, so does the point.
     const double lnW = 2.0 / df * (std::log(p * df) + lnB);
     if (lnW < kFarW) {
-      const double w = std::exp(lnW);
-      if (tryStart(std::sqrt(df / w - df))) return true;
+      const double lnT = 0.5 * (std::log(df) + std::log1p(-std::exp(lnW)) - lnW);
+      if (lnT > kLnDblMax + 1e-9) {
+        t = INF;
+        return true;
+      }
+      // Where the leading term is nearly all of the tail, the start is moved
+      // left of the rounding of the tail there.
+      if (tryStart(std::fmin(std::exp(lnT), DBL_MAX) * (1.0 - 1e-9))) return true;
     }
   }
   if (tryStart(ZUprPct(p))) return true;  // the t law's tails are the heavier
@@ -179,13 +189,14 @@ double TUprPct(double df, double alpha) {
   // too: there the tail's own rounding has taken over.
   double t = 0.0, tail = 0.5;
   bool haveTail = StartT(df, p, lnB, t, tail);
+  if (t == INF) return s * INF;
   for (int i = 0; i < kMaxNewton; ++i) {
     if (!haveTail) tail = TTail(df, t);
     haveTail = false;
     const double e = (df + 1.0) / 2.0 * Log1pRatio(df, t) + static_cast<double>(lnC);
-    const double slope =
-        e < kExpLimit ? std::exp(e) : static_cast<double>(std::exp(static_cast<long double>(e)));
-    const double step = (tail - p) * slope;
+    const double step =
+        e < kExpLimit ? (tail - p) * std::exp(e)
+                      : static_cast<double>((tail - p) * std::exp(static_cast<long double>(e)));
     if (i > 0 && !(step > 0.0)) break;
     const double next = t + step;
     if (!std::isfinite(next)) return s * (next == INF ? INF : t);

@@ -89,8 +89,18 @@ TEST(StudentT, UpperPercentagePointAgainstBoost) {
     }
   }
   acc.Check(1e-8);
-  // Heavy tails put the point beyond the double range.
+  // Heavy tails put the point beyond the double range, or just inside it.
   EXPECT_EQ(numeric::TUprPct(0.01, 1e-12), numeric::INF);
+  EXPECT_EQ(numeric::TUprPct(0.9, 1e-300), numeric::INF);
+  const struct {
+    double df, alpha;
+  } nearTop[] = {{0.05, 2.4e-16}, {0.3, 1e-92}, {0.9, 1e-270}, {1.3, 1e-300}};
+  for (const auto& c : nearTop) {
+    const double t = numeric::TUprPct(c.df, c.alpha);
+    EXPECT_GT(t, 1e150) << c.df;
+    EXPECT_LT(t, numeric::INF) << c.df;
+    EXPECT_NEAR(numeric::TTail(c.df, t) / c.alpha, 1.0, 1e-12) << c.df;
+  }
 }
 
 }  // namespace
