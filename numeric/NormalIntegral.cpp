@@ -26,15 +26,23 @@ constexpr int kMaxTerms = 5000;
 constexpr double kRescale = 1e100;
 
 // The density. Far out the rounding of x^2 would cost x^2 eps of relative
-// accuracy (2e-13 at 38), so there the square and the exponential are taken
-// in extended precision.
+// accuracy (2e-13 at 38), so there x^2 is carried as hi + lo, hi = x^2 rounded
+// and lo its exact error (by Dekker's split of x into halves whose products
+// are exact), and e^(-lo/2) = 1 - lo/2 to double precision: the density is
+// then as good as its one exponential.
 constexpr double kExtendedDensity = 4.0;
+constexpr double kSplit = 134217729.0;  // 2^27 + 1
+constexpr double kRoot2Pi = static_cast<double>(ROOT2PI);
 
 double Phi(double x) {
   if (std::fabs(x) <= kExtendedDensity)
     return static_cast<double>(std::exp(-0.5 * x * x) / ROOT2PI);
-  const long double X = x;
-  return static_cast<double>(std::exp(-0.5L * X * X) / ROOT2PI);
+  const double hi = x * x;
+  if (hi == INF) return 0.0;
+  const double big = x * kSplit;
+  const double xh = big - (big - x), xl = x - xh;
+  const double lo = ((xh * xh - hi) + 2.0 * xh * xl) + xl * xl;
+  return std::exp(-0.5 * hi) * (1.0 - 0.5 * lo) / kRoot2Pi;
 }
 
 // The upper normal point for 0 < p <= 0.5 to about 1e-15, by Wichura's
