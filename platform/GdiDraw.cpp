@@ -149,6 +149,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   Target t = Resolve(dc);
   if (!t || x < 0 || y < 0 || x >= t.surface->width || y >= t.surface->height) return CLR_INVALID;
   t.surface->Row(y)[x] = ToPixel(color);
+  t.surface->Wrote(RECT{x, y, x + 1, y + 1});
   NotifyPainted(t.window, RECT{x, y, x + 1, y + 1});
   return color & 0x00FFFFFF;
 }

@@ -129,6 +129,8 @@ void RasterFillRect(Surface& s, int left, int top, int right, int bottom, uint32
   } else {
     for (int y = top; y < bottom; ++y) FillSpan(s.Row(y) + left, n, pixel);
   }
+  const RECT box{left, top, right, bottom};
+  s.Wrote(box);
   if (touched) touched->AddRect(left, top, right, bottom);
 }
 
@@ -367,7 +369,7 @@ void RasterLine(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t 
     walk.Step();
     ++i;
   }
-  if (touched && paintedFirst >= 0) {
+  if (paintedFirst >= 0) {
     // The centres of the first and last steps painted, worked out afresh.
     auto centreOf = [&](int64_t k, int64_t* x, int64_t* y) {
       const int64_t major = walk.major0 + k * walk.majorStep;
@@ -383,8 +385,10 @@ void RasterLine(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t 
     const int64_t top = std::max<int64_t>(std::min(firstY, lastY) + nib.lo, 0);
     const int64_t right = std::min<int64_t>(std::max(firstX, lastX) + nib.hi + 1, s.width);
     const int64_t bottom = std::min<int64_t>(std::max(firstY, lastY) + nib.hi + 1, s.height);
-    touched->AddRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
-                     static_cast<int>(bottom));
+    const RECT box{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
+                   static_cast<LONG>(bottom)};
+    s.Wrote(box);
+    if (touched) touched->AddRect(box.left, box.top, box.right, box.bottom);
   }
 }
 
@@ -526,12 +530,47 @@ void RasterPolygon(Surface& s, const POINT* points, int count, bool winding, uin
     }
     sc.active.resize(kept);
   }
-  if (touched && boxTop >= 0)
-    touched->AddRect(static_cast<int>(boxLeft), static_cast<int>(boxTop),
-                     static_cast<int>(boxRight), static_cast<int>(boxBottom));
+  if (boxTop >= 0) {
+    const RECT box{static_cast<LONG>(boxLeft), static_cast<LONG>(boxTop),
+                   static_cast<LONG>(boxRight), static_cast<LONG>(boxBottom)};
+    s.Wrote(box);
+    if (touched) touched->AddRect(box.left, box.top, box.right, box.bottom);
+  }
 }
 
 // ---- block transfer ----
+
+namespace {
+
+// Pixels compared at a time while looking for the ends of a row's change:
+// memcmp over a chunk is much faster than a loop over its pixels.
+constexpr int64_t kCompareChunk = 32;
+
+// Narrows [*a, *b) of two rows to the columns from their first to their
+// last differing pixel; false when the rows are equal there. The middle is
+// not compared: it is copied whole.
+bool ChangedSpan(const uint32_t* d, const uint32_t* s, int64_t* a, int64_t* b) {
+  int64_t lo = *a, hi = *b;
+  while (hi - lo >= kCompareChunk &&
+         std::memcmp(d + lo, s + lo, sizeof(uint32_t) * kCompareChunk) == 0)
+    lo += kCompareChunk;
+  while (lo < hi && d[lo] == s[lo]) ++lo;
+  if (lo == hi) return false;
+  while (hi - lo >= kCompareChunk && std::memcmp(d + hi - kCompareChunk, s + hi - kCompareChunk,
+                                                 sizeof(uint32_t) * kCompareChunk) == 0)
+    hi -= kCompareChunk;
+  while (d[hi - 1] == s[hi - 1]) --hi;
+  *a = lo;
+  *b = hi;
+  return true;
+}
+
+uint64_t NextStamp() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
+}  // namespace
 
 void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surface& source,
                 int sourceX, int sourceY, Touched* touched) {
@@ -570,18 +609,66 @@ void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surfac
         std::memmove(dest.Row(static_cast<int>(dy0 + r)) + dx0,
                      source.Row(static_cast<int>(sy0 + r)) + sx0, rowBytes);
     }
-  } else if (dx0 == 0 && sx0 == 0 && w == dest.width && w == source.width) {
-    // Whole rows of both are one block of memory each.
-    std::memcpy(dest.Row(static_cast<int>(dy0)), source.Row(static_cast<int>(sy0)),
-                rowBytes * static_cast<size_t>(h));
-  } else {
-    for (int64_t r = 0; r < h; ++r)
-      std::memcpy(dest.Row(static_cast<int>(dy0 + r)) + dx0,
-                  source.Row(static_cast<int>(sy0 + r)) + sx0, rowBytes);
+    const RECT box{static_cast<LONG>(dx0), static_cast<LONG>(dy0), static_cast<LONG>(dx0 + w),
+                   static_cast<LONG>(dy0 + h)};
+    dest.Wrote(box);
+    if (touched) touched->AddRect(box.left, box.top, box.right, box.bottom);
+    return;
   }
-  if (touched)
-    touched->AddRect(static_cast<int>(dx0), static_cast<int>(dy0), static_cast<int>(dx0 + w),
-                     static_cast<int>(dy0 + h));
+  const bool whole = dx0 == 0 && dy0 == 0 && sx0 == 0 && sy0 == 0 && w == dest.width &&
+                     w == source.width && h == dest.height && h == source.height;
+  if (!whole && !touched) {
+    // Between memory bitmaps nobody needs to know what changed.
+    if (dx0 == 0 && sx0 == 0 && w == dest.width && w == source.width) {
+      // Whole rows of both are one block of memory each.
+      std::memcpy(dest.Row(static_cast<int>(dy0)), source.Row(static_cast<int>(sy0)),
+                  rowBytes * static_cast<size_t>(h));
+    } else {
+      for (int64_t r = 0; r < h; ++r)
+        std::memcpy(dest.Row(static_cast<int>(dy0 + r)) + dx0,
+                    source.Row(static_cast<int>(sy0 + r)) + sx0, rowBytes);
+    }
+    dest.Wrote(RECT{static_cast<LONG>(dx0), static_cast<LONG>(dy0), static_cast<LONG>(dx0 + w),
+                    static_cast<LONG>(dy0 + h)});
+    return;
+  }
+  // The rectangle to look at, in destination coordinates. A whole surface
+  // copied again onto its own earlier copy can differ from it only where
+  // the source was drawn on since.
+  RECT look{static_cast<LONG>(dx0), static_cast<LONG>(dy0), static_cast<LONG>(dx0 + w),
+            static_cast<LONG>(dy0 + h)};
+  if (whole && dest.copyOf != 0 && dest.copyOf == source.stamp) {
+    look = source.drawn;
+    if (look.right <= look.left || look.bottom <= look.top) look = RECT{0, 0, 0, 0};
+  }
+  // Only the pixels that differ are written, and the box around them is
+  // what the call reports: a frame that repeats its predecessor costs one
+  // read and shows nothing.
+  const int64_t offX = sx0 - dx0, offY = sy0 - dy0;
+  int64_t minX = look.right, maxX = look.left, minY = -1, maxY = -1;
+  for (int64_t y = look.top; y < look.bottom; ++y) {
+    uint32_t* d = dest.Row(static_cast<int>(y));
+    const uint32_t* src = source.Row(static_cast<int>(y + offY)) + offX;
+    int64_t a = look.left, b = look.right;
+    if (!ChangedSpan(d, src, &a, &b)) continue;
+    std::memcpy(d + a, src + a, sizeof(uint32_t) * static_cast<size_t>(b - a));
+    minX = std::min(minX, a);
+    maxX = std::max(maxX, b);
+    if (minY < 0) minY = y;
+    maxY = y + 1;
+  }
+  RECT changed{0, 0, 0, 0};
+  if (minY >= 0)
+    changed = RECT{static_cast<LONG>(minX), static_cast<LONG>(minY), static_cast<LONG>(maxX),
+                   static_cast<LONG>(maxY)};
+  dest.Wrote(changed);
+  if (whole) {
+    // The destination is now an exact copy of the source as it stands.
+    source.stamp = NextStamp();
+    source.drawn = RECT{0, 0, 0, 0};
+    dest.copyOf = source.stamp;
+  }
+  if (touched) touched->AddRect(changed.left, changed.top, changed.right, changed.bottom);
 }
 
 }  // namespace platform::detail

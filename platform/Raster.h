@@ -28,8 +28,9 @@ namespace platform::detail {
 
 // A box around the pixels a drawing call set, for the back end to show: the
 // union of each primitive's bounds within the surface, so it may hold
-// pixels left alone (a diagonal line's corners). Empty (right <= left) when
-// nothing was set. Callers that show nothing pass no Touched at all.
+// pixels left alone (a diagonal line's corners). A block transfer reports
+// exactly the box of the pixels whose value it changed. Empty (right <=
+// left) when nothing was set. Callers that show nothing pass no Touched.
 struct Touched {
   RECT box{0, 0, 0, 0};
   void Add(int x, int y);
@@ -42,6 +43,10 @@ void RasterLine(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t 
                 Touched* touched);
 void RasterPolygon(Surface& s, const POINT* points, int count, bool winding, uint32_t pixel,
                    Touched* touched);
+// Copies a rectangle of `source` to (x, y) of `dest`. Where a Touched is
+// asked for, or the whole of one surface goes onto the whole of another of
+// its size, only differing pixels are written; a whole surface copied again
+// onto its earlier copy is compared only inside what was drawn on it since.
 void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surface& source,
                 int sourceX, int sourceY, Touched* touched);
 

@@ -194,6 +194,7 @@ bool Open(State& st) {
     std::signal(SIGPIPE, SIG_IGN);
   const char* noShm = std::getenv("TESRA_X11_NO_SHM");
   st.shmAvailable = XShmQueryExtension(display) && !(noShm && *noShm && *noShm != '0');
+  if (st.shmAvailable) st.shmCompletion = XShmGetEventBase(display) + ShmCompletion;
   st.wmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
   st.wmDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
   st.netWmName = XInternAtom(display, "_NET_WM_NAME", False);

@@ -133,6 +133,11 @@ void OnButton(const XButtonEvent& e, bool down) {
 
 void Handle(XEvent& e) {
   State& st = Get();
+  if (st.shmCompletion >= 0 && e.type == st.shmCompletion) {
+    const auto& done = reinterpret_cast<const XShmCompletionEvent&>(e);
+    ShmCompleted(done.drawable, done.serial);
+    return;
+  }
   switch (e.type) {
     case MotionNotify: {
       // Only the latest of a run of motions matters; a run ends at any

@@ -4,10 +4,14 @@
 // Each X window keeps one image of its client area in the server's pixel
 // format: a MIT-SHM segment when the extension works for this connection
 // (XShmPutImage, no copy through the socket), a plain XImage otherwise
-// (XPutImage). A paint copies only the rows that changed since the image
-// was last filled and sends that band, so an animation whose picture fills
-// part of the window costs the server only that part. A shared image is
-// not written again until the server has finished reading it (XSync).
+// (XPutImage). The core reports the box of the client pixels a paint
+// changed (a block transfer reports exactly the pixels it changed), so a
+// paint copies only that box into the image and sends it, and an animation
+// whose picture fills part of the window costs the server only that part.
+// A shared image is not written again until the server has finished
+// reading it: each XShmPutImage asks for a completion event, which the
+// event loop reads between frames; if a paint comes first, one XSync
+// waits for the server instead.
 //
 // Dialogs: the core draws their face (background, boxes, check marks and
 // button frames); the texts come from here, in the server's 6 x 13 font,
@@ -106,10 +110,6 @@ bool EnsureFrame(State& st, Frame& f, int width, int height) {
   return true;
 }
 
-// Pixels compared at a time: a row is scanned in chunks with memcmp, so
-// that an unchanged chunk costs little and a changed one bounds the band.
-constexpr int kChunk = 64;
-
 const bool kLittleEndian = [] {
   const uint16_t one = 1;
   unsigned char first = 0;
@@ -117,53 +117,30 @@ const bool kLittleEndian = [] {
   return first == 1;
 }();
 
-// Copies the pixels of `box` that differ into the image and shrinks `box`
-// to the rectangle of those that differed (empty: nothing changed).
-void CopyChanged(const State& st, const Surface& s, Frame& f, RECT* box) {
-  int minX = box->right, maxX = box->left, minY = box->bottom, maxY = box->top;
-  for (int y = box->top; y < box->bottom; ++y) {
+// Copies the pixels of `box` (within both) into the image.
+void CopyBox(const State& st, const Surface& s, Frame& f, const RECT& box) {
+  const int bpp = f.image->bits_per_pixel;
+  const bool native = f.image->byte_order == (kLittleEndian ? LSBFirst : MSBFirst);
+  const size_t n = static_cast<size_t>(box.right - box.left);
+  for (int y = box.top; y < box.bottom; ++y) {
     const uint32_t* src = s.Row(y);
     char* row =
         f.image->data + static_cast<size_t>(y) * static_cast<size_t>(f.image->bytes_per_line);
-    int first = -1, last = -1;  // changed columns of this row, [first, last)
     if (st.directPixels) {
-      uint32_t* dst = reinterpret_cast<uint32_t*>(row);
-      for (int x = box->left; x < box->right; x += kChunk) {
-        const int n = std::min<int>(kChunk, box->right - x);
-        if (std::memcmp(dst + x, src + x, static_cast<size_t>(n) * 4) == 0) continue;
-        std::memcpy(dst + x, src + x, static_cast<size_t>(n) * 4);
-        if (first < 0) first = x;
-        last = x + n;
-      }
-    } else {
-      // Other layouts (30-bit, 16-bit) are converted pixel by pixel.
-      const int bpp = f.image->bits_per_pixel;
-      const bool native = f.image->byte_order == (kLittleEndian ? LSBFirst : MSBFirst);
-      for (int x = box->left; x < box->right; ++x) {
-        const unsigned long p = ServerPixel(st, src[x]);
-        if (native && bpp == 32) {
-          uint32_t* at = reinterpret_cast<uint32_t*>(row) + x;
-          if (*at == p) continue;
-          *at = static_cast<uint32_t>(p);
-        } else if (native && bpp == 16) {
-          uint16_t* at = reinterpret_cast<uint16_t*>(row) + x;
-          if (*at == p) continue;
-          *at = static_cast<uint16_t>(p);
-        } else {
-          if (XGetPixel(f.image, x, y) == p) continue;
-          XPutPixel(f.image, x, y, p);
-        }
-        if (first < 0) first = x;
-        last = x + 1;
-      }
+      std::memcpy(reinterpret_cast<uint32_t*>(row) + box.left, src + box.left, n * 4);
+      continue;
     }
-    if (first < 0) continue;
-    minX = std::min(minX, first);
-    maxX = std::max(maxX, last);
-    minY = std::min(minY, y);
-    maxY = std::max(maxY, y + 1);
+    // Other layouts (30-bit, 16-bit) are converted pixel by pixel.
+    for (int x = box.left; x < box.right; ++x) {
+      const unsigned long p = ServerPixel(st, src[x]);
+      if (native && bpp == 32)
+        reinterpret_cast<uint32_t*>(row)[x] = static_cast<uint32_t>(p);
+      else if (native && bpp == 16)
+        reinterpret_cast<uint16_t*>(row)[x] = static_cast<uint16_t>(p);
+      else
+        XPutPixel(f.image, x, y, p);
+    }
   }
-  *box = minX < maxX ? RECT{minX, minY, maxX, maxY} : RECT{0, 0, 0, 0};
 }
 
 // Removes the '&' marks of mnemonics ("&&" stands for one '&').
@@ -241,36 +218,45 @@ void DrawDialogTexts(State& st, XWindowRecord& rec) {
   rec.focusShown = focus;
 }
 
-void Show(HWND handle, RECT box, bool force) {
+void Show(HWND handle, RECT box) {
   State& st = Get();
   XWindowRecord* rec = Find(handle);
   auto w = FindWindowRecord(handle);
-  if (!rec || !w || !rec->xid || !rec->mapped || !Live()) return;
+  if (!rec || !w || !Live()) return;
+  if (!rec->xid || !rec->mapped) {
+    // The image misses this paint; the next one that is shown refills it.
+    rec->frame.stale = true;
+    return;
+  }
   std::shared_ptr<Surface> s = platform::detail::ClientSurface(*w);
   if (!s || s->width <= 0 || s->height <= 0) return;
+  const bool fresh = !rec->frame.image || rec->frame.width != s->width ||
+                     rec->frame.height != s->height || rec->frame.stale;
   if (!EnsureFrame(st, rec->frame, s->width, s->height)) return;
   Frame& f = rec->frame;
+  // A new or outdated image takes the whole surface, whatever was painted.
+  if (fresh) {
+    box = RECT{0, 0, s->width, s->height};
+    f.stale = false;
+  }
   const int left = std::max<int>(0, box.left), right = std::min<int>(s->width, box.right);
   const int top = std::max<int>(0, box.top), bottom = std::min<int>(s->height, box.bottom);
   if (left >= right || top >= bottom) return;
   if (f.busy) {
+    // The completion event has not been read yet: wait for the server.
     XSync(st.display, False);
     f.busy = false;
   }
-  RECT changed{left, top, right, bottom};
-  CopyChanged(st, *s, f, &changed);
-  // Exposed pixels are sent whether they changed or not.
-  if (force) changed = RECT{left, top, right, bottom};
-  if (changed.left < changed.right) {
-    const int x = changed.left, y = changed.top;
-    const unsigned bw = static_cast<unsigned>(changed.right - changed.left);
-    const unsigned bh = static_cast<unsigned>(changed.bottom - changed.top);
-    if (f.shared) {
-      XShmPutImage(st.display, rec->xid, st.gc, f.image, x, y, x, y, bw, bh, False);
-      f.busy = true;
-    } else {
-      XPutImage(st.display, rec->xid, st.gc, f.image, x, y, x, y, bw, bh);
-    }
+  CopyBox(st, *s, f, RECT{left, top, right, bottom});
+  const unsigned bw = static_cast<unsigned>(right - left);
+  const unsigned bh = static_cast<unsigned>(bottom - top);
+  if (f.shared) {
+    XShmPutImage(st.display, rec->xid, st.gc, f.image, left, top, left, top, bw, bh, True);
+    // The put is the last request made (changes of the GC go first).
+    f.putSerial = NextRequest(st.display) - 1;
+    f.busy = true;
+  } else {
+    XPutImage(st.display, rec->xid, st.gc, f.image, left, top, left, top, bw, bh);
   }
   if (rec->dialog) DrawDialogTexts(st, *rec);
   XFlush(st.display);
@@ -279,16 +265,21 @@ void Show(HWND handle, RECT box, bool force) {
 }  // namespace
 
 void WindowPainted(HWND window, const RECT& rect) {
-  Show(window, rect, false);
+  Show(window, rect);
+}
+
+void ShmCompleted(Window xid, unsigned long serial) {
+  XWindowRecord* rec = FindByXid(xid);
+  // Only the completion of the last put frees the image; one of an earlier
+  // put, read after an XSync, says nothing about the puts that followed.
+  if (rec && rec->frame.busy && serial >= rec->frame.putSerial) rec->frame.busy = false;
 }
 
 void Repaint(XWindowRecord& w) {
   auto record = FindWindowRecord(w.handle);
   if (!record) return;
-  Show(w.handle,
-       RECT{0, 0, record->clientRect.right - record->clientRect.left,
-            record->clientRect.bottom - record->clientRect.top},
-       true);
+  Show(w.handle, RECT{0, 0, record->clientRect.right - record->clientRect.left,
+                      record->clientRect.bottom - record->clientRect.top});
 }
 
 XWindowRecord::~XWindowRecord() {

@@ -26,7 +26,9 @@ struct Frame {
   XImage* image = nullptr;
   XShmSegmentInfo shm{};
   bool shared = false;
-  bool busy = false;  // a shared image the server may still be reading
+  bool busy = false;            // a shared image the server may still be reading
+  unsigned long putSerial = 0;  // the request that made it busy
+  bool stale = false;           // paints were missed: refill the whole image
   int width = 0;
   int height = 0;
 };
@@ -55,6 +57,7 @@ struct State {
   int depth = 0;
   int fd = -1;
   bool shmAvailable = false;
+  int shmCompletion = -1;     // the event type of XShmPutImage's completion
   bool directPixels = false;  // the visual's layout is 0x00RRGGBB in 32 bits
   int redShift = 16, greenShift = 8, blueShift = 0;
   int redBits = 8, greenBits = 8, blueBits = 8;
@@ -110,6 +113,9 @@ void WindowPainted(HWND window, const RECT& rect);
 // Shows the whole client area again (Expose, focus marks of dialogs).
 void Repaint(XWindowRecord& w);
 void FreeFrame(Frame& frame);
+// The server finished reading the shared image of an X window for the
+// put request with sequence number `serial`.
+void ShmCompleted(Window xid, unsigned long serial);
 // Redraws a dialog whose focused control changed since it was drawn.
 void RefreshFocusMarks();
 

@@ -1,0 +1,133 @@
+// What a block transfer reports as changed: the box it hands the back end
+// must hold every pixel whose value it changed and nothing else may change,
+// and the shortcut for a whole surface copied again onto its own copy must
+// give the same pixels as a plain copy, however the two were drawn on in
+// between.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Raster.h"
+
+namespace {
+
+using platform::detail::RasterBlit;
+using platform::detail::RasterFillRect;
+using platform::detail::RasterLine;
+using platform::detail::RasterPolygon;
+using platform::detail::Surface;
+using platform::detail::Touched;
+
+struct Random {
+  uint32_t seed;
+  int operator()(int lo, int hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + static_cast<int>((seed >> 8) % static_cast<uint32_t>(hi - lo + 1));
+  }
+};
+
+// Draws a few random shapes, some of them reaching past the edges.
+void Scribble(Surface& s, Random& rnd) {
+  const int shapes = rnd(0, 3);
+  for (int i = 0; i < shapes; ++i) {
+    const uint32_t ink = static_cast<uint32_t>(rnd(0, 3)) * 0x00405060u;
+    switch (rnd(0, 2)) {
+      case 0:
+        RasterFillRect(s, rnd(-5, 40), rnd(-5, 30), rnd(-5, 40), rnd(-5, 30), ink, nullptr);
+        break;
+      case 1:
+        RasterLine(s, rnd(-5, 40), rnd(-5, 30), rnd(-5, 40), rnd(-5, 30), rnd(1, 3), ink, nullptr);
+        break;
+      default: {
+        const POINT p[3] = {
+            {rnd(-5, 40), rnd(-5, 30)}, {rnd(-5, 40), rnd(-5, 30)}, {rnd(-5, 40), rnd(-5, 30)}};
+        RasterPolygon(s, p, 3, false, ink, nullptr);
+      }
+    }
+  }
+}
+
+// Checks one transfer of the rectangle (x, y, w, h) from `source` at
+// (sx, sy): `dest` must equal the plain copy of `before`, and `box` must be
+// the smallest box around the pixels that differ from `before`.
+void ExpectCopyAndExactBox(const Surface& before, const Surface& dest, const Surface& source, int x,
+                           int y, int w, int h, int sx, int sy, const RECT& box) {
+  int left = dest.width, top = dest.height, right = 0, bottom = 0;
+  for (int py = 0; py < dest.height; ++py)
+    for (int px = 0; px < dest.width; ++px) {
+      uint32_t want = before.Row(py)[px];
+      const int qx = px - x + sx, qy = py - y + sy;
+      if (px >= x && px < x + w && py >= y && py < y + h && qx >= 0 && qy >= 0 &&
+          qx < source.width && qy < source.height)
+        want = source.Row(qy)[qx];
+      ASSERT_EQ(dest.Row(py)[px], want) << "pixel " << px << "," << py;
+      if (want != before.Row(py)[px]) {
+        left = std::min(left, px);
+        top = std::min(top, py);
+        right = std::max(right, px + 1);
+        bottom = std::max(bottom, py + 1);
+      }
+    }
+  if (right == 0) {
+    EXPECT_LE(box.right, box.left) << "nothing changed, yet a box was reported";
+    return;
+  }
+  EXPECT_EQ(box.left, left);
+  EXPECT_EQ(box.top, top);
+  EXPECT_EQ(box.right, right);
+  EXPECT_EQ(box.bottom, bottom);
+}
+
+// Frames drawn in a memory surface and copied whole to a window's surface,
+// as the saver does, with now and then a drawing straight on the window
+// (which must end the shortcut) or a frame that changes nothing.
+TEST(BlitChangesTest, RepeatedWholeCopiesMatchPlainCopiesAndReportExactBoxes) {
+  Random rnd{12345};
+  Surface frame(37, 23), window(37, 23);
+  for (int round = 0; round < 400; ++round) {
+    Scribble(frame, rnd);
+    if (rnd(0, 9) == 0) Scribble(window, rnd);
+    const Surface before = window;
+    Touched touched;
+    RasterBlit(window, 0, 0, 37, 23, frame, 0, 0, &touched);
+    ExpectCopyAndExactBox(before, window, frame, 0, 0, 37, 23, 0, 0, touched.box);
+    if (HasFatalFailure() || HasNonfatalFailure()) FAIL() << "round " << round;
+  }
+}
+
+// One source copied whole to two windows in turn: each copy must still be
+// checked against its own contents, not the other's.
+TEST(BlitChangesTest, OneSourceCopiedToTwoWindowsInTurn) {
+  Random rnd{99};
+  Surface frame(20, 16), a(20, 16), b(20, 16);
+  for (int round = 0; round < 200; ++round) {
+    Scribble(frame, rnd);
+    Surface& dest = rnd(0, 1) ? a : b;
+    const Surface before = dest;
+    Touched touched;
+    RasterBlit(dest, 0, 0, 20, 16, frame, 0, 0, &touched);
+    ExpectCopyAndExactBox(before, dest, frame, 0, 0, 20, 16, 0, 0, touched.box);
+    if (HasFatalFailure() || HasNonfatalFailure()) FAIL() << "round " << round;
+  }
+}
+
+// Partial and clipped transfers onto a window, from sources of other sizes.
+TEST(BlitChangesTest, PartialTransfersReportTheBoxOfWhatTheyChanged) {
+  Random rnd{7};
+  Surface window(30, 20);
+  for (int round = 0; round < 300; ++round) {
+    Surface source(rnd(1, 35), rnd(1, 25));
+    Scribble(source, rnd);
+    const int x = rnd(-10, 30), y = rnd(-10, 20), w = rnd(0, 40), h = rnd(0, 30);
+    const int sx = rnd(-5, 10), sy = rnd(-5, 10);
+    const Surface before = window;
+    Touched touched;
+    RasterBlit(window, x, y, w, h, source, sx, sy, &touched);
+    ExpectCopyAndExactBox(before, window, source, x, y, w, h, sx, sy, touched.box);
+    if (HasFatalFailure() || HasNonfatalFailure()) FAIL() << "round " << round;
+  }
+}
+
+}  // namespace
