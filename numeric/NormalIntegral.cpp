@@ -141,13 +141,19 @@ double PhiForStep(double z) {
 }
 
 constexpr int kMaxNewton = 100;
+// Below this the density is taken again for the Newton step (z > 37.5).
+constexpr double kPhiFloor = 1e-300;
 // Newton's error after a step dz is about z/2 dz^2; below this square it is
 // under half an ulp of z.
 constexpr double kQuadraticStop = DBL_EPSILON / 2;
 
 }  // namespace
 
-double ZArea(double x, bool upper) {
+namespace {
+
+// ZArea, also handing back the density at x when it computes it (else
+// leaving *density alone), for the Newton steps of ZUprPct.
+double Area(double x, bool upper, double* density) {
   if (x == 0.0) return upper ? 0.5 : 0.0;
   if (x == INF) return upper ? 0.0 : 0.5;
   if (x == -INF) return upper ? 1.0 : -0.5;
@@ -157,6 +163,7 @@ double ZArea(double x, bool upper) {
 
   const double q = x * x;
   const double phi = Phi(x);
+  if (density) *density = phi;
   const double r = phi / x;
   if (!upper && 1.0 - r == 1.0) return 0.5;
   if (upper && r == 0.0) return 0.0;
@@ -190,6 +197,12 @@ double ZArea(double x, bool upper) {
     s = next;
   }
   return upper ? 0.5 - s : s;
+}
+
+}  // namespace
+
+double ZArea(double x, bool upper) {
+  return Area(x, upper, nullptr);
 }
 
 double ZPdf(double z) {
@@ -230,8 +243,12 @@ double ZUprPct(double alpha) {
   // when the steps stop shrinking, where the tail's rounding has taken over.
   double z = NormalPointStart(p), lastStep = INF;
   for (int i = 0; i < kMaxNewton; ++i) {
-    const double t = ZTail(z);
-    const double step = (t - p) / PhiForStep(z);
+    // For z >= 0 the tail hands back the density it used; near the double
+    // underflow that density has lost its bits and is recomputed.
+    double phi = 0.0;
+    const double t = z > 0.0 ? Area(z, true, &phi) : ZTail(z);
+    if (!(phi > kPhiFloor)) phi = PhiForStep(z);
+    const double step = (t - p) / phi;
     if (!(std::fabs(step) < std::fabs(lastStep))) break;
     const double next = z + step;
     if (!std::isfinite(next)) break;
