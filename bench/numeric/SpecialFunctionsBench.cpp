@@ -118,6 +118,14 @@ const bm::normal_distribution<double> kNormal;
 
 PAIR(ZTail, NormalArgs, numeric::ZTail(g.a), bm::cdf(bm::complement(kNormal, g.a)));
 PAIR(ZUprPct, ProbabilityArgs, numeric::ZUprPct(g.a), bm::quantile(bm::complement(kNormal, g.a)));
+// One tail evaluation at each of the points ZUprPct finds on its grid: the
+// least that Newton steps on the tail can cost, beside Boost's tail there.
+std::vector<Args> NormalPointArgs() {
+  std::vector<Args> v;
+  for (const Args& g : ProbabilityArgs()) v.push_back({std::fabs(numeric::ZUprPct(g.a)), 0, 0});
+  return v;
+}
+PAIR(ZTailAtPoints, NormalPointArgs, numeric::ZTail(g.a), bm::cdf(bm::complement(kNormal, g.a)));
 PAIR(GammaP, GammaArgs, numeric::GammaP(g.a, g.b), bm::gamma_p(g.a, g.b));
 PAIR(IBeta, BetaArgs, numeric::IBeta(g.a, g.b, g.c), bm::ibeta(g.b, g.c, g.a));
 PAIR(TCdf, TArgs, numeric::TCdf(g.a, g.b), bm::cdf(bm::students_t_distribution<double>(g.a), g.b));
