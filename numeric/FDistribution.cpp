@@ -57,8 +57,8 @@ double FarStart(double df1, double df2, double alpha) {
   return std::fmin(std::exp(lnX), DBL_MAX);
 }
 
-// A quarter of the double epsilon: the bound on Newton's next correction,
-// relative to the point, below which the steps end.
+// A quarter of the double epsilon: the bound on twice Newton's next
+// correction, relative to the point, below which the steps end.
 constexpr long double kSettled = DBL_EPSILON / 4;
 
 }  // namespace
@@ -124,7 +124,7 @@ double FUprPct(double df1, double df2, double alpha) {
   auto step = [&](long double x, long double t) { return x + (t - alpha) / density(x); };
   // Newton's error after a step from x to next is about |f'/(2 f)| dx^2, f the
   // density, with f'/f = (h1 - 1)/x - (h1 + h2) r/(1 + r x). Once that is
-  // under a quarter of eps next, the next step would not change next, and the
+  // under an eighth of eps next, the next step would not change next, and the
   // steps end without another tail.
   auto settled = [&](long double x, long double next) {
     const long double dx = next - x;
