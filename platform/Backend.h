@@ -3,6 +3,9 @@
 // (internal to platform/). The core owns windows, messages, timers, GDI
 // objects and dialogs; a back end only shows windows, delivers input and
 // keeps time. Input comes back into the core through platform/Input.h.
+#include <memory>
+
+#include "platform/Surface.h"
 #include "platform/Win32.h"
 
 namespace platform::detail {
@@ -44,6 +47,10 @@ struct Backend {
   // SystemParametersInfoA for the actions a back end supports; FALSE for
   // the others.
   BOOL (*systemParameters)(UINT action, UINT uiParam, void* pvParam, UINT winIni);
+  // Memory for a window's client surface of width x height, rows without
+  // padding, that the back end shows without copying; null: the core keeps
+  // its own (a null slot likewise).
+  std::shared_ptr<LentPixels> (*lendPixels)(HWND window, int width, int height);
 };
 
 // The back end in use, selecting one if none is yet; null when none can run.

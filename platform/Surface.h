@@ -1,17 +1,86 @@
 #pragma once
 // A 32-bit pixel buffer (internal to platform/): the pixels of a bitmap or
 // of a window's client area, 0x00RRGGBB, rows top to bottom.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Win32.h"
 
 namespace platform::detail {
 
+// Pixel memory that a back end lends a window's surface, so that it can
+// show the window's pixels without copying them (a buffer shared with a
+// display server). The server may still be reading it after a request to
+// show it: Acquire waits until the memory may be written again.
+class LentPixels {
+ public:
+  virtual ~LentPixels() = default;
+  virtual uint32_t* Data() = 0;
+  virtual void Acquire() = 0;
+};
+
+// The pixels of a surface: its own, or lent by a back end. It reads like
+// the vector it replaces, and a copy of it always owns its pixels, so a
+// copy never aliases a buffer that a server reads.
+class PixelStore {
+ public:
+  PixelStore() = default;
+  explicit PixelStore(size_t n) : own_(n, 0), data_(own_.data()), size_(n) {}
+  PixelStore(std::shared_ptr<LentPixels> lent, size_t n)
+      : lent_(std::move(lent)), data_(lent_->Data()), size_(n) {}
+  PixelStore(const PixelStore& o) : own_(o.begin(), o.end()), data_(own_.data()), size_(o.size_) {}
+  PixelStore& operator=(const PixelStore& o) {
+    if (this != &o) *this = PixelStore(o);
+    return *this;
+  }
+  // Moving a vector keeps its buffer, so the pointer stays valid.
+  PixelStore(PixelStore&& o) noexcept
+      : own_(std::move(o.own_)), lent_(std::move(o.lent_)), data_(o.data_), size_(o.size_) {
+    o.data_ = nullptr;
+    o.size_ = 0;
+  }
+  PixelStore& operator=(PixelStore&& o) noexcept {
+    own_ = std::move(o.own_);
+    lent_ = std::move(o.lent_);
+    data_ = o.data_;
+    size_ = o.size_;
+    o.data_ = nullptr;
+    o.size_ = 0;
+    return *this;
+  }
+
+  uint32_t* data() { return data_; }
+  const uint32_t* data() const { return data_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  uint32_t* begin() { return data_; }
+  uint32_t* end() { return data_ + size_; }
+  const uint32_t* begin() const { return data_; }
+  const uint32_t* end() const { return data_ + size_; }
+  uint32_t& operator[](size_t i) { return data_[i]; }
+  const uint32_t& operator[](size_t i) const { return data_[i]; }
+  operator std::vector<uint32_t>() const { return std::vector<uint32_t>(begin(), end()); }
+
+  // The lender, or null for pixels of the surface's own.
+  LentPixels* Lender() const { return lent_.get(); }
+  // Waits until lent pixels may be written.
+  void Acquire() const {
+    if (lent_) lent_->Acquire();
+  }
+
+ private:
+  std::vector<uint32_t> own_;
+  std::shared_ptr<LentPixels> lent_;
+  uint32_t* data_ = nullptr;
+  size_t size_ = 0;
+};
+
 struct Surface {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> pixels;
+  PixelStore pixels;
 
   // What changed since a whole-surface copy, so that copying this surface
   // again onto the same copy need only look where this one was drawn on.
@@ -28,7 +97,10 @@ struct Surface {
   uint64_t copyOf = 0;
 
   Surface() = default;
-  Surface(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, 0) {}
+  Surface(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h) {}
+  // A surface on `lent` memory of w * h pixels, rows without padding.
+  Surface(int w, int h, std::shared_ptr<LentPixels> lent)
+      : width(w), height(h), pixels(std::move(lent), static_cast<size_t>(w) * h) {}
   uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
   const uint32_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
 

@@ -219,13 +219,21 @@ void PlaceAtBottom(HWND window) {
 std::shared_ptr<Surface> ClientSurface(Window& w) {
   const int cw = ClientWidth(w), ch = ClientHeight(w);
   if (!w.surface || w.surface->width != cw || w.surface->height != ch) {
-    auto s = std::make_shared<Surface>(cw, ch);
+    std::shared_ptr<LentPixels> lent;
+    const Backend* b = SelectedBackend();
+    if (b && b->lendPixels && cw > 0 && ch > 0) lent = b->lendPixels(w.handle, cw, ch);
+    auto s = lent ? std::make_shared<Surface>(cw, ch, std::move(lent))
+                  : std::make_shared<Surface>(cw, ch);
     if (w.surface) {
       const int rows = std::min(ch, w.surface->height), cols = std::min(cw, w.surface->width);
       for (int y = 0; y < rows; ++y) std::copy_n(w.surface->Row(y), cols, s->Row(y));
     }
     w.surface = s;
   }
+  // Every writer of a window's pixels comes through here, so this is where
+  // a lent buffer that the display server may still be reading is waited
+  // for before it is written again.
+  w.surface->pixels.Acquire();
   return w.surface;
 }
 

@@ -44,6 +44,7 @@ int OnIoError(Display*) {
 // when its desktop goes.
 void OnIoErrorExit(Display*, void*) {
   Get().lost = true;
+  ConnectionEnded();
 }
 
 int LowBit(unsigned long mask) {
@@ -113,7 +114,7 @@ BOOL SystemParameters(UINT action, UINT uiParam, void* pvParam, UINT) {
 const platform::detail::Backend kBackend = {
     "x11",         ScreenSize,       TickCount,     WaitEvents,    KeepRunning,   SleepFor,
     WindowCreated, WindowDestroyed,  WindowChanged, WindowPainted, CursorChanged, MessageBox,
-    Beep,          SystemParameters,
+    Beep,          SystemParameters, LendPixels,
 };
 
 // Reads the default visual's pixel layout; false for visuals we cannot
@@ -167,6 +168,7 @@ void Close(State& st) {
   if (st.gc) XFreeGC(st.display, st.gc);
   if (st.blankCursor) XFreeCursor(st.display, st.blankCursor);
   if (st.arrowCursor) XFreeCursor(st.display, st.arrowCursor);
+  ConnectionEnded();
   XCloseDisplay(st.display);
   st = State{};
 }

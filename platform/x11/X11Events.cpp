@@ -231,10 +231,12 @@ bool WaitEvents(DWORD timeoutMs) {
     const int r = poll(&p, 1, timeout);
     if (r < 0 && errno != EINTR) {
       st.lost = true;
+      ConnectionEnded();
       return false;
     }
     if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLIN)) {
       st.lost = true;
+      ConnectionEnded();
       return false;
     }
   }

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/Dialogs.h"
 #include "platform/WindowStore.h"
@@ -43,42 +44,47 @@ unsigned long ServerPixel(const State& st, uint32_t rgb) {
          part(rgb & 0xFF, st.blueBits, st.blueShift);
 }
 
-bool MakeShared(State& st, Frame& f, int width, int height) {
-  f.image =
-      XShmCreateImage(st.display, st.visual, static_cast<unsigned>(st.depth), ZPixmap, nullptr,
-                      &f.shm, static_cast<unsigned>(width), static_cast<unsigned>(height));
-  if (!f.image) return false;
-  const size_t bytes = static_cast<size_t>(f.image->bytes_per_line) * static_cast<size_t>(height);
-  f.shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-  if (f.shm.shmid < 0) {
-    XDestroyImage(f.image);
-    f.image = nullptr;
+// Makes an image of width x height in a new MIT-SHM segment that the
+// server has attached, its pixels zero.
+bool CreateShared(State& st, XImage** image, XShmSegmentInfo* shm, int width, int height) {
+  XImage* im =
+      XShmCreateImage(st.display, st.visual, static_cast<unsigned>(st.depth), ZPixmap, nullptr, shm,
+                      static_cast<unsigned>(width), static_cast<unsigned>(height));
+  if (!im) return false;
+  const size_t bytes = static_cast<size_t>(im->bytes_per_line) * static_cast<size_t>(height);
+  shm->shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (shm->shmid < 0) {
+    XDestroyImage(im);
     return false;
   }
-  void* addr = shmat(f.shm.shmid, nullptr, 0);
+  void* addr = shmat(shm->shmid, nullptr, 0);
   if (addr == reinterpret_cast<void*>(-1)) {
-    shmctl(f.shm.shmid, IPC_RMID, nullptr);
-    XDestroyImage(f.image);
-    f.image = nullptr;
+    shmctl(shm->shmid, IPC_RMID, nullptr);
+    XDestroyImage(im);
     return false;
   }
-  f.shm.shmaddr = f.image->data = static_cast<char*>(addr);
-  f.shm.readOnly = False;
+  shm->shmaddr = im->data = static_cast<char*>(addr);
+  shm->readOnly = False;
   ClearError();
-  const bool attached = XShmAttach(st.display, &f.shm) && (XSync(st.display, False), !LastError());
+  const bool attached = XShmAttach(st.display, shm) && (XSync(st.display, False), !LastError());
   // Marked for removal now, so that the segment goes with the last detach
   // even if the process dies.
-  shmctl(f.shm.shmid, IPC_RMID, nullptr);
+  shmctl(shm->shmid, IPC_RMID, nullptr);
   if (!attached) {
     // A server on another machine cannot map our memory.
     ClearError();
-    shmdt(f.shm.shmaddr);
-    f.image->data = nullptr;
-    XDestroyImage(f.image);
-    f.image = nullptr;
+    shmdt(shm->shmaddr);
+    im->data = nullptr;
+    XDestroyImage(im);
     return false;
   }
-  std::memset(f.image->data, 0, bytes);
+  std::memset(im->data, 0, bytes);
+  *image = im;
+  return true;
+}
+
+bool MakeShared(State& st, Frame& f, int width, int height) {
+  if (!CreateShared(st, &f.image, &f.shm, width, height)) return false;
   f.shared = true;
   return true;
 }
@@ -116,6 +122,70 @@ const bool kLittleEndian = [] {
   std::memcpy(&first, &one, 1);
   return first == 1;
 }();
+
+// Counts connections, so that an image lent to a surface that outlives
+// its connection makes no requests on a closed one. A plain integer: it
+// must stay usable while statics are destroyed at exit.
+uint64_t connection = 1;
+
+}  // namespace
+
+// A shared image lent to a window's client surface: the surface draws
+// straight into the memory that the server reads, and a paint sends the
+// changed box with no copy. The server reads the memory after the put
+// request returns, until its completion event: until then the memory must
+// not be written, so Acquire (called before every write) waits for the
+// event the event loop has not yet read with one XSync.
+class LentImage : public platform::detail::LentPixels,
+                  public std::enable_shared_from_this<LentImage> {
+ public:
+  // The image keeps the address of its segment's description for every
+  // put, so the description lives here, beside it.
+  explicit LentImage(Display* display) : display_(display), connection_(connection) {}
+  bool Create(State& st, int width, int height) {
+    return CreateShared(st, &image_, &shm_, width, height);
+  }
+  ~LentImage() override {
+    if (!image_) return;
+    // No XSync: the server keeps its own mapping until it handles the
+    // detach, and the segment was already marked for removal.
+    if (Connected()) XShmDetach(display_, &shm_);
+    shmdt(shm_.shmaddr);
+    image_->data = nullptr;
+    XDestroyImage(image_);
+  }
+  LentImage(const LentImage&) = delete;
+  LentImage& operator=(const LentImage&) = delete;
+
+  uint32_t* Data() override { return reinterpret_cast<uint32_t*>(image_->data); }
+  void Acquire() override {
+    if (busy_ && Connected()) XSync(display_, False);
+    busy_ = false;
+  }
+
+  bool Connected() const { return connection_ == connection; }
+  XImage* image() const { return image_; }
+  // A put of this image was sent as request `serial`.
+  void Sent(unsigned long serial) {
+    busy_ = true;
+    putSerial_ = serial;
+  }
+  // Only the completion of the last put frees the image; one of an earlier
+  // put, read after an XSync, says nothing about the puts that followed.
+  void Completed(unsigned long serial) {
+    if (serial >= putSerial_) busy_ = false;
+  }
+
+ private:
+  Display* display_;
+  XImage* image_ = nullptr;
+  XShmSegmentInfo shm_{};
+  uint64_t connection_;
+  bool busy_ = false;
+  unsigned long putSerial_ = 0;
+};
+
+namespace {
 
 // Copies the pixels of `box` (within both) into the image.
 void CopyBox(const State& st, const Surface& s, Frame& f, const RECT& box) {
@@ -218,6 +288,27 @@ void DrawDialogTexts(State& st, XWindowRecord& rec) {
   rec.focusShown = focus;
 }
 
+// Sends the box of a surface that draws into a lent image (already
+// acquired by ClientSurface, so no put is in flight).
+void ShowLent(State& st, XWindowRecord& rec, LentImage& lent, RECT box, int width, int height) {
+  // The first put of this image into this window, or one after missed
+  // paints, sends the whole surface.
+  if (rec.lent.get() != &lent || rec.frame.stale) {
+    box = RECT{0, 0, width, height};
+    rec.lent = lent.shared_from_this();
+    FreeFrame(rec.frame);
+  }
+  const int left = std::max<int>(0, box.left), right = std::min<int>(width, box.right);
+  const int top = std::max<int>(0, box.top), bottom = std::min<int>(height, box.bottom);
+  if (left >= right || top >= bottom) return;
+  XShmPutImage(st.display, rec.xid, st.gc, lent.image(), left, top, left, top,
+               static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top), True);
+  // The put is the last request made (changes of the GC go first).
+  lent.Sent(NextRequest(st.display) - 1);
+  if (rec.dialog) DrawDialogTexts(st, rec);
+  XFlush(st.display);
+}
+
 void Show(HWND handle, RECT box) {
   State& st = Get();
   XWindowRecord* rec = Find(handle);
@@ -230,6 +321,11 @@ void Show(HWND handle, RECT box) {
   }
   std::shared_ptr<Surface> s = platform::detail::ClientSurface(*w);
   if (!s || s->width <= 0 || s->height <= 0) return;
+  if (auto* lent = dynamic_cast<LentImage*>(s->pixels.Lender()); lent && lent->Connected()) {
+    ShowLent(st, *rec, *lent, box, s->width, s->height);
+    return;
+  }
+  rec->lent.reset();
   const bool fresh = !rec->frame.image || rec->frame.width != s->width ||
                      rec->frame.height != s->height || rec->frame.stale;
   if (!EnsureFrame(st, rec->frame, s->width, s->height)) return;
@@ -270,9 +366,30 @@ void WindowPainted(HWND window, const RECT& rect) {
 
 void ShmCompleted(Window xid, unsigned long serial) {
   XWindowRecord* rec = FindByXid(xid);
+  if (!rec) return;
+  if (rec->lent) rec->lent->Completed(serial);
   // Only the completion of the last put frees the image; one of an earlier
   // put, read after an XSync, says nothing about the puts that followed.
-  if (rec && rec->frame.busy && serial >= rec->frame.putSerial) rec->frame.busy = false;
+  if (rec->frame.busy && serial >= rec->frame.putSerial) rec->frame.busy = false;
+}
+
+std::shared_ptr<platform::detail::LentPixels> LendPixels(HWND window, int width, int height) {
+  State& st = Get();
+  // Only windows with an X window show their surface, and only pixels laid
+  // out as the surface's can be shared as they are.
+  if (!Live() || !st.shmAvailable || !st.directPixels || !Find(window) || width <= 0 || height <= 0)
+    return nullptr;
+  auto lent = std::make_shared<LentImage>(st.display);
+  if (!lent->Create(st, width, height)) return nullptr;
+  const XImage* image = lent->image();
+  if (image->bits_per_pixel != 32 || image->bytes_per_line != width * 4 ||
+      image->byte_order != (kLittleEndian ? LSBFirst : MSBFirst))
+    return nullptr;
+  return lent;
+}
+
+void ConnectionEnded() {
+  ++connection;
 }
 
 void Repaint(XWindowRecord& w) {

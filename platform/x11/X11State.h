@@ -16,9 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/Surface.h"
 #include "platform/Win32.h"
 
 namespace platform::x11 {
+
+class LentImage;  // X11Paint.cpp
 
 // Pixels in the X server's format, shared with the server through MIT-SHM
 // when it can be, in the client's memory otherwise.
@@ -40,6 +43,9 @@ struct XWindowRecord {
   bool mapped = false;
   bool dialog = false;  // draws its controls' texts over its face
   Frame frame;
+  // The shared image lent to the client surface as its pixels that was put
+  // last, when the surface has one: then `frame` is not used.
+  std::shared_ptr<LentImage> lent;
   HWND focusShown = nullptr;  // the focus whose mark was last drawn
 
   XWindowRecord() = default;
@@ -113,6 +119,13 @@ void WindowPainted(HWND window, const RECT& rect);
 // Shows the whole client area again (Expose, focus marks of dialogs).
 void Repaint(XWindowRecord& w);
 void FreeFrame(Frame& frame);
+// Shared memory for the client surface of `window`, which the X window
+// then shows without a copy; null when the server cannot share it or its
+// pixels have another layout than the surface's.
+std::shared_ptr<platform::detail::LentPixels> LendPixels(HWND window, int width, int height);
+// The connection is closed or broke: lent images still alive make no more
+// requests.
+void ConnectionEnded();
 // The server finished reading the shared image of an X window for the
 // put request with sequence number `serial`.
 void ShmCompleted(Window xid, unsigned long serial);
