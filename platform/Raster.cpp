@@ -632,15 +632,25 @@ void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surfac
                     static_cast<LONG>(dy0 + h)});
     return;
   }
-  // The rectangle to look at, in destination coordinates. A whole surface
-  // copied again onto its own earlier copy can differ from it only where
-  // the source was drawn on since.
-  RECT look{static_cast<LONG>(dx0), static_cast<LONG>(dy0), static_cast<LONG>(dx0 + w),
-            static_cast<LONG>(dy0 + h)};
   if (whole && dest.copyOf != 0 && dest.copyOf == source.stamp) {
-    look = source.drawn;
-    if (look.right <= look.left || look.bottom <= look.top) look = RECT{0, 0, 0, 0};
+    // A whole surface copied again onto its own earlier copy can differ
+    // from it only where the source was drawn on since: that box is copied
+    // and reported as it is, since finding the pixels inside it that
+    // differ would cost more reads than the copy itself.
+    RECT box = source.drawn;
+    if (box.right <= box.left || box.bottom <= box.top) box = RECT{0, 0, 0, 0};
+    const size_t boxBytes = sizeof(uint32_t) * static_cast<size_t>(box.right - box.left);
+    for (int y = box.top; y < box.bottom; ++y)
+      std::memcpy(dest.Row(y) + box.left, source.Row(y) + box.left, boxBytes);
+    dest.Wrote(box);
+    source.stamp = NextStamp();
+    source.drawn = RECT{0, 0, 0, 0};
+    dest.copyOf = source.stamp;
+    if (touched) touched->AddRect(box.left, box.top, box.right, box.bottom);
+    return;
   }
+  const RECT look{static_cast<LONG>(dx0), static_cast<LONG>(dy0), static_cast<LONG>(dx0 + w),
+                  static_cast<LONG>(dy0 + h)};
   // Only the pixels that differ are written, and the box around them is
   // what the call reports: a frame that repeats its predecessor costs one
   // read and shows nothing.

@@ -29,8 +29,10 @@ namespace platform::detail {
 // A box around the pixels a drawing call set, for the back end to show: the
 // union of each primitive's bounds within the surface, so it may hold
 // pixels left alone (a diagonal line's corners). A block transfer reports
-// exactly the box of the pixels whose value it changed. Empty (right <=
-// left) when nothing was set. Callers that show nothing pass no Touched.
+// exactly the box of the pixels whose value it changed, except a whole
+// surface copied again onto its own earlier copy, which reports the box
+// the source was drawn on since. Empty (right <= left) when nothing was
+// set. Callers that show nothing pass no Touched.
 struct Touched {
   RECT box{0, 0, 0, 0};
   void Add(int x, int y);
@@ -46,7 +48,7 @@ void RasterPolygon(Surface& s, const POINT* points, int count, bool winding, uin
 // Copies a rectangle of `source` to (x, y) of `dest`. Where a Touched is
 // asked for, or the whole of one surface goes onto the whole of another of
 // its size, only differing pixels are written; a whole surface copied again
-// onto its earlier copy is compared only inside what was drawn on it since.
+// onto its earlier copy copies only what was drawn on it since.
 void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surface& source,
                 int sourceX, int sourceY, Touched* touched);
 

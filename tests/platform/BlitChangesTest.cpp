@@ -2,7 +2,8 @@
 // must hold every pixel whose value it changed and nothing else may change,
 // and the shortcut for a whole surface copied again onto its own copy must
 // give the same pixels as a plain copy, however the two were drawn on in
-// between.
+// between. The box is exactly that of the changed pixels, except for that
+// shortcut, which reports the box the source was drawn on since.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,9 +52,11 @@ void Scribble(Surface& s, Random& rnd) {
 
 // Checks one transfer of the rectangle (x, y, w, h) from `source` at
 // (sx, sy): `dest` must equal the plain copy of `before`, and `box` must be
-// the smallest box around the pixels that differ from `before`.
+// the smallest box around the pixels that differ from `before` or, when
+// `drawnBox` is given, that box, which must hold every one of them.
 void ExpectCopyAndExactBox(const Surface& before, const Surface& dest, const Surface& source, int x,
-                           int y, int w, int h, int sx, int sy, const RECT& box) {
+                           int y, int w, int h, int sx, int sy, const RECT& box,
+                           const RECT* drawnBox = nullptr) {
   int left = dest.width, top = dest.height, right = 0, bottom = 0;
   for (int py = 0; py < dest.height; ++py)
     for (int px = 0; px < dest.width; ++px) {
@@ -70,6 +73,22 @@ void ExpectCopyAndExactBox(const Surface& before, const Surface& dest, const Sur
         bottom = std::max(bottom, py + 1);
       }
     }
+  if (drawnBox) {
+    const bool empty = drawnBox->right <= drawnBox->left || drawnBox->bottom <= drawnBox->top;
+    if (empty) {
+      EXPECT_LE(box.right, box.left) << "nothing was drawn, yet a box was reported";
+    } else {
+      EXPECT_EQ(box.left, drawnBox->left);
+      EXPECT_EQ(box.top, drawnBox->top);
+      EXPECT_EQ(box.right, drawnBox->right);
+      EXPECT_EQ(box.bottom, drawnBox->bottom);
+    }
+    if (right != 0) {
+      EXPECT_TRUE(left >= box.left && top >= box.top && right <= box.right && bottom <= box.bottom)
+          << "a changed pixel lies outside the reported box";
+    }
+    return;
+  }
   if (right == 0) {
     EXPECT_LE(box.right, box.left) << "nothing changed, yet a box was reported";
     return;
@@ -83,18 +102,41 @@ void ExpectCopyAndExactBox(const Surface& before, const Surface& dest, const Sur
 // Frames drawn in a memory surface and copied whole to a window's surface,
 // as the saver does, with now and then a drawing straight on the window
 // (which must end the shortcut) or a frame that changes nothing.
-TEST(BlitChangesTest, RepeatedWholeCopiesMatchPlainCopiesAndReportExactBoxes) {
+TEST(BlitChangesTest, RepeatedWholeCopiesMatchPlainCopiesAndReportTheirBoxes) {
   Random rnd{12345};
   Surface frame(37, 23), window(37, 23);
   for (int round = 0; round < 400; ++round) {
     Scribble(frame, rnd);
     if (rnd(0, 9) == 0) Scribble(window, rnd);
     const Surface before = window;
+    const RECT drawn = frame.drawn;
+    const bool again = window.copyOf != 0 && window.copyOf == frame.stamp;
     Touched touched;
     RasterBlit(window, 0, 0, 37, 23, frame, 0, 0, &touched);
-    ExpectCopyAndExactBox(before, window, frame, 0, 0, 37, 23, 0, 0, touched.box);
+    ExpectCopyAndExactBox(before, window, frame, 0, 0, 37, 23, 0, 0, touched.box,
+                          again ? &drawn : nullptr);
     if (HasFatalFailure() || HasNonfatalFailure()) FAIL() << "round " << round;
   }
+}
+
+// A frame copied again after drawing one small shape reports that shape's
+// box, not the window's: the shortcut is taken, and the box stays small.
+TEST(BlitChangesTest, ACopyAgainReportsOnlyWhatWasDrawnSince) {
+  Surface frame(40, 30), window(40, 30);
+  RasterFillRect(frame, 0, 0, 40, 30, 0x00112233u, nullptr);
+  Touched first;
+  RasterBlit(window, 0, 0, 40, 30, frame, 0, 0, &first);
+  EXPECT_EQ(first.box.right - first.box.left, 40);
+  RasterFillRect(frame, 5, 6, 9, 8, 0x00445566u, nullptr);
+  const Surface before = window;
+  Touched again;
+  RasterBlit(window, 0, 0, 40, 30, frame, 0, 0, &again);
+  const RECT drawn{5, 6, 9, 8};
+  ExpectCopyAndExactBox(before, window, frame, 0, 0, 40, 30, 0, 0, again.box, &drawn);
+  // Nothing drawn since: nothing to show.
+  Touched none;
+  RasterBlit(window, 0, 0, 40, 30, frame, 0, 0, &none);
+  EXPECT_LE(none.box.right, none.box.left);
 }
 
 // One source copied whole to two windows in turn: each copy must still be
@@ -106,9 +148,12 @@ TEST(BlitChangesTest, OneSourceCopiedToTwoWindowsInTurn) {
     Scribble(frame, rnd);
     Surface& dest = rnd(0, 1) ? a : b;
     const Surface before = dest;
+    const RECT drawn = frame.drawn;
+    const bool again = dest.copyOf != 0 && dest.copyOf == frame.stamp;
     Touched touched;
     RasterBlit(dest, 0, 0, 20, 16, frame, 0, 0, &touched);
-    ExpectCopyAndExactBox(before, dest, frame, 0, 0, 20, 16, 0, 0, touched.box);
+    ExpectCopyAndExactBox(before, dest, frame, 0, 0, 20, 16, 0, 0, touched.box,
+                          again ? &drawn : nullptr);
     if (HasFatalFailure() || HasNonfatalFailure()) FAIL() << "round " << round;
   }
 }
