@@ -23,6 +23,8 @@
 #include "numeric/NoncentralT.h"
 #include "numeric/Poisson.h"
 
+#include "bench/numeric/TimingReporter.h"
+
 namespace {
 
 namespace bm = boost::math;
@@ -166,15 +168,9 @@ BENCHMARK(BM_Boost_binomial_cdf)->Arg(50)->Arg(5000);
 BENCHMARK(BM_PoissonCritical)->Arg(5)->Arg(100)->Arg(3000);
 BENCHMARK(BM_Boost_poisson_quantile)->Arg(5)->Arg(100)->Arg(3000);
 
-// Keeps the ns per iteration of every run for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints each function beside its Boost.Math counterpart, per argument.
+class RatioReporter : public TimingReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
   void PrintRatios() const {
     const char* pairs[][2] = {{"BM_NctCdf", "BM_Boost_nct_cdf"},
                               {"BM_NctPdf", "BM_Boost_nct_pdf"},
@@ -184,22 +180,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
                               {"BM_BinomialCdf", "BM_Boost_binomial_cdf"},
                               {"BM_PoissonCritical", "BM_Boost_poisson_quantile"}};
     std::printf("\n%-26s %12s %12s %8s\n", "function/parameter", "tesra ns", "boost ns", "ratio");
+    const auto& times = Times();
     for (const auto& pr : pairs) {
-      for (const auto& entry : times_) {
+      for (const auto& entry : times) {
         const std::string& name = entry.first;
         const std::string prefix = std::string(pr[0]) + "/";
         if (name.compare(0, prefix.size(), prefix) != 0) continue;
         const std::string arg = name.substr(prefix.size());
-        const auto theirs = times_.find(std::string(pr[1]) + "/" + arg);
-        if (theirs == times_.end()) continue;
+        const auto theirs = times.find(std::string(pr[1]) + "/" + arg);
+        if (theirs == times.end()) continue;
         std::printf("%-26s %12.1f %12.1f %8.2f\n", (std::string(pr[0] + 3) + "/" + arg).c_str(),
                     entry.second, theirs->second, entry.second / theirs->second);
       }
     }
   }
-
- private:
-  std::map<std::string, double> times_;
 };
 
 }  // namespace

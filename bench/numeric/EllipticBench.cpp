@@ -17,6 +17,8 @@
 
 #include "numeric/Elliptic.h"
 
+#include "bench/numeric/TimingReporter.h"
+
 namespace {
 
 constexpr int kArgs = 256;
@@ -135,15 +137,9 @@ BENCHMARK(BM_EllPi);
 BENCHMARK(BM_Boost_ellint_3);
 BENCHMARK(BM_BoostDouble_ellint_3);
 
-// Keeps the ns per iteration of every run for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints each function beside Boost.Math in its default and in double precision.
+class RatioReporter : public TimingReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
   void PrintRatios() const {
     const char* rows[][3] = {{"BM_CarlRf", "BM_Boost_ellint_rf", "BM_BoostDouble_ellint_rf"},
                              {"BM_CarlRj", "BM_Boost_ellint_rj", "BM_BoostDouble_ellint_rj"},
@@ -156,14 +152,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
                   boostDouble, ours / boostDouble);
     }
   }
-
- private:
-  // NaN for a benchmark that a filter left out.
-  double Time(const char* name) const {
-    const auto it = times_.find(name);
-    return it == times_.end() ? NAN : it->second;
-  }
-  std::map<std::string, double> times_;
 };
 
 }  // namespace
