@@ -12,18 +12,13 @@ cmake --build --preset native -j "$(nproc 2>/dev/null || echo 2)"
 tesra=build/native/host/tesra
 render=build/native/tools/tesra-render/tesra-render
 
-if [ -n "${DISPLAY:-}" ] && [ -x "$tesra" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
+if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
   exec "$tesra" /s
 fi
 
-if [ -x "$render" ]; then
-  out=build/native/frames
-  rm -rf "$out"
-  mkdir -p "$out"
-  # Three seconds of the saver at 50 frames a second.
-  "$render" --size 640x360 --count 150 --out "$out/frame" "$@" >/dev/null
-  echo "run: no X display; $(ls "$out" | wc -l) frames of the saver are in $(pwd)/$out"
-  exit 0
-fi
-echo "run: nothing to run yet" >&2
-exit 1
+out=build/native/frames
+rm -rf "$out"
+mkdir -p "$out"
+# Three seconds of the saver at 50 frames a second.
+"$render" --size 640x360 --count 150 --out "$out/frame" "$@" >/dev/null
+echo "run: no X display; $(ls "$out" | wc -l) frames of the saver are in $(pwd)/$out"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds Tesra and runs every test: the plain build,
-# the AddressSanitizer + UndefinedBehaviorSanitizer build, and the Windows
-# build with its end-to-end tests under Wine. Exits non-zero when any fails.
+# the build without X11 (headless back end only), the AddressSanitizer +
+# UndefinedBehaviorSanitizer build, and the Windows build with its
+# end-to-end tests under Wine. Every step runs; the first that fails ends
+# the run with a non-zero status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,16 +21,13 @@ run_preset() {
 }
 
 run_preset native
+run_preset headless
 run_preset asan
 
-if [ -f host/CMakeLists.txt ]; then
-  echo "=== mingw: configure and build tesra.scr"
-  cmake --preset mingw >/dev/null
-  cmake --build --preset mingw -j "$jobs"
-fi
+echo "=== mingw: configure and build tesra.scr"
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw -j "$jobs"
 
-if [ -x scripts/test-wine.sh ]; then
-  ./scripts/test-wine.sh
-fi
+./scripts/test-wine.sh
 
 echo "=== all tests passed"

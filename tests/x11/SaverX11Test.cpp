@@ -12,9 +12,7 @@
 #include <string>
 #include <vector>
 
-#ifdef TESRA_TEST_XFIXES
 #include <X11/extensions/Xfixes.h>
-#endif
 
 #include "platform/Backends.h"
 #include "platform/Win32.h"
@@ -183,7 +181,6 @@ TEST_F(SaverX11Test, CloseTriggersEndTheSaverWithCodeZero) {
   }
 }
 
-#ifdef TESRA_TEST_XFIXES
 // Whether the cursor on the screen shows any pixel.
 bool CursorShows(Display* display) {
   XFixesCursorImage* image = XFixesGetCursorImage(display);
@@ -205,7 +202,6 @@ TEST_F(SaverX11Test, TheCursorIsHiddenWhileTheSaverRuns) {
   for (int i = 0; i < 100 && !hidden; ++i, x11test::Pause(20)) hidden = !CursorShows(d());
   EXPECT_TRUE(hidden);
 }
-#endif
 
 TEST_F(SaverX11Test, SmallMovesCommandKeysAndAltKeysKeepTheSaverRunning) {
   Program saver;
