@@ -6,6 +6,7 @@
 
 #include "linalg/Matrix.h"
 #include "polytope/PComplex.h"
+#include "render/Projection.h"
 #include "view3d/Context.h"
 
 namespace polytope {
@@ -23,12 +24,7 @@ void PComplexT::Project(const PComplex& source, const linalg::Column& eye,
   if (&source == this) return Project(PComplexT(*this), eye, context);
   Borrow(source);
   for (int i = 0; i < source.VertexCount(); ++i) {
-    const linalg::Column& v = source.vertices[i];
-    // The central projection from the 4-D eye onto the 3-space in front of
-    // it: points nearer the eye come out larger.
-    const double d0 = v[0] - eye[0], d1 = v[1] - eye[1], d2 = v[2] - eye[2];
-    const double w = -(v[3] - eye[3]);
-    const view3d::Point3 q = context.Eye(view3d::Point3(d0 / w, d1 / w, d2 / w));
+    const view3d::Point3 q = context.Eye(render::CentralProjection(source.vertices[i], eye));
     Vertex& out = vertices[i];
     out.ReSize(3, 1);
     out[0] = q.x;

@@ -90,10 +90,10 @@ linalg::Column Centroid(const polytope::PComplex& p, const polytope::Face& cell)
 }  // namespace
 
 void Initialize(HWND window) {
-  PenVisible = CreatePen(PS_SOLID, 2, RGB(255, 255, 255));
-  PenBack = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
-  PenHidden = CreatePen(PS_SOLID, 2, RGB(0, 0, 180));
-  PenFront = CreatePen(PS_SOLID, 2, RGB(200, 200, 160));
+  PenVisible = CreatePen(PS_SOLID, kPenVisibleSpec.width, kPenVisibleSpec.colour);
+  PenBack = CreatePen(PS_SOLID, kPenBackSpec.width, kPenBackSpec.colour);
+  PenHidden = CreatePen(PS_SOLID, kPenHiddenSpec.width, kPenHiddenSpec.colour);
+  PenFront = CreatePen(PS_SOLID, kPenFrontSpec.width, kPenFrontSpec.colour);
 
   if (!(dTheta4 > 0)) dTheta4 = 2.0;
   dTheta3 = 1.0;

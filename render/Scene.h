@@ -40,6 +40,16 @@ extern linalg::Column Light;  // unit light direction, eye coordinates
 
 // The wire-frame pens and the pen chosen for each edge this frame.
 extern HPEN PenBack, PenHidden, PenVisible, PenFront;
+// What each pen draws with: width in pixels and colour. Other outputs of the
+// picture (the PostScript wire frame) take their colours from here.
+struct PenSpec {
+  int width;
+  COLORREF colour;
+};
+constexpr PenSpec kPenVisibleSpec{2, RGB(255, 255, 255)};  // visible rim
+constexpr PenSpec kPenBackSpec{1, RGB(255, 0, 0)};         // behind the 4-D front
+constexpr PenSpec kPenHiddenSpec{2, RGB(0, 0, 180)};       // hidden rim
+constexpr PenSpec kPenFrontSpec{2, RGB(200, 200, 160)};    // inside the 4-D front
 extern std::vector<HPEN> EdgePen;
 // Edge numbers in back-to-front order, refined from frame to frame.
 extern std::vector<int> EdgeOrder;

@@ -6,5 +6,6 @@
 #include "render/Motion.h"
 #include "render/Options.h"
 #include "render/Paint.h"
+#include "render/Projection.h"
 #include "render/Entry.h"
 #include "render/Scene.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "render/Projection.h"
 #include "render/Scene.h"
 #include "view3d/Context.h"
 
@@ -16,17 +17,14 @@ constexpr double kMargin = 36, kPageWidth = 540, kPageHeight = 720;
 
 struct PenColour {
   HPEN pen;
-  double r, g, b;
+  COLORREF colour;
 };
 
-// The 3-D point of vertex v before the camera: the central projection from
-// the 4-D eye, as the projection stage computes it. The context then takes
-// it through the same camera as the screen picture.
+// The 3-D point of vertex v before the camera, as the projection stage
+// computes it. The context then takes it through the same camera as the
+// screen picture.
 view3d::Point3 WorldPoint(int v) {
-  const linalg::Column& p = render::Rotated4.vertices[v];
-  const double w = -(p[3] - render::Eye4[3]);
-  return view3d::Point3((p[0] - render::Eye4[0]) / w, (p[1] - render::Eye4[1]) / w,
-                        (p[2] - render::Eye4[2]) / w);
+  return render::CentralProjection(render::Rotated4.vertices[v], render::Eye4);
 }
 
 void Edge(view3d::Context& ps, int e) {
@@ -55,13 +53,15 @@ bool WriteWireFramePs(const std::string& path) {
       "0 0 0 setrgbcolor %g %g moveto %g %g lineto %g %g lineto %g %g lineto closepath fill\n", x0,
       y0, x1, y0, x1, y1, x0, y1);
 
-  const PenColour pens[] = {{render::PenHidden, 0, 0, 180 / 255.0},
-                            {render::PenFront, 200 / 255.0, 200 / 255.0, 160 / 255.0},
-                            {render::PenBack, 1, 0, 0},
-                            {render::PenVisible, 1, 1, 1}};
+  const PenColour pens[] = {{render::PenHidden, render::kPenHiddenSpec.colour},
+                            {render::PenFront, render::kPenFrontSpec.colour},
+                            {render::PenBack, render::kPenBackSpec.colour},
+                            {render::PenVisible, render::kPenVisibleSpec.colour}};
   auto colour = [&](HPEN pen) {
     for (const PenColour& p : pens) {
-      if (p.pen == pen) ps.SetRgb(p.r, p.g, p.b);
+      if (p.pen == pen)
+        ps.SetRgb(GetRValue(p.colour) / 255.0, GetGValue(p.colour) / 255.0,
+                  GetBValue(p.colour) / 255.0);
     }
   };
   const int count = static_cast<int>(render::EdgePen.size());
