@@ -14,4 +14,7 @@ extern bool Turn4;         // the 4-D rotation runs
 extern double dTheta4;     // 4-D rotation step, degrees per frame
 extern double LX, LY, LZ;  // light direction before normalisation, eye coordinates
 
+// Sets every option to the value it has when the program starts.
+void ResetOptions();
+
 }  // namespace render

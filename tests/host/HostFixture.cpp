@@ -25,14 +25,7 @@ void ResetHostGlobals() {
   ScrMode = smNone;
   hScrWindow = NULL;
   SpeedIndex = 3;
-  render::Opaque = true;
-  render::Rotate3D = true;
-  render::Cube = true;
-  render::Hold = false;
-  render::Change = false;
-  render::Turn4 = true;
-  render::dTheta4 = 0;
-  render::LX = render::LY = render::LZ = 0;
+  render::ResetOptions();
 }
 
 }  // namespace

@@ -8,14 +8,9 @@
 namespace tesra_test {
 
 void ResetRenderOptions() {
-  render::Opaque = true;
-  render::Rotate3D = true;
-  render::Cube = true;
-  render::Hold = false;
-  render::Change = false;
-  render::Turn4 = true;
+  render::ResetOptions();
+  // The host sets its default speed before the first frame.
   render::dTheta4 = 0.5;
-  render::LX = render::LY = render::LZ = 0;
 }
 
 HWND MakeRenderWindow(int width, int height, HWND parent) {
