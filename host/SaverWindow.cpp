@@ -70,10 +70,13 @@ bool GracePeriodOver() {
   return std::int64_t{elapsed} > delayMs;
 }
 
+// A stored threshold that reads as negative counts as 0: any real movement
+// closes, and the mouse message of a cursor that did not move does not.
 bool BeyondThreshold(const POINT& now) {
   const std::int64_t dx = std::llabs(std::int64_t{now.x} - ss->StartCursor.x);
   const std::int64_t dy = std::llabs(std::int64_t{now.y} - ss->StartCursor.y);
-  return dx > ss->MouseThreshold || dy > ss->MouseThreshold;
+  const std::int64_t threshold = ss->MouseThreshold > 0 ? ss->MouseThreshold : 0;
+  return dx > threshold || dy > threshold;
 }
 
 // WM_CLOSE of the full-screen saver: only a close the saver asked for itself,

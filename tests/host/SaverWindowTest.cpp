@@ -71,6 +71,22 @@ TEST_F(SaverWindowTest, CloseTriggers) {
   }
 }
 
+TEST_F(SaverWindowTest, StoredNegativeThresholdsCountAsZero) {
+  // Compared as a signed number, a threshold that reads as negative would
+  // close the saver on the mouse message that systems send when a window
+  // appears under a cursor that has not moved.
+  for (const DWORD stored : {0xFFFFFFFFu, 0x80000000u}) {
+    Restart();
+    SetDword(kSystem, "Mouse Threshold", stored);
+    hl::MouseMove(1000, 100, 100);
+    EXPECT_FALSE(RunSaverUntil(3000)) << stored << ": closed without a movement";
+    Restart();
+    SetDword(kSystem, "Mouse Threshold", stored);
+    hl::MouseMove(1000, 101, 100);
+    EXPECT_TRUE(RunSaverUntil(3000)) << stored << ": a real movement must close";
+  }
+}
+
 TEST_F(SaverWindowTest, FullScreenTopMostWindowThatDraws) {
   hl::SetTimeLimit(1000);
   HWND window = NULL;
