@@ -69,42 +69,45 @@ namespace {
 // spans a proper simplex: from each face step to its facet farthest from the
 // face's base. In an oriented convex complex every such simplex has the sign
 // of the whole face.
+//
+// A level is walked facet by facet: each (k-1)-face's basis is built once,
+// from its own farthest-facet chain, and used at once for every k-face it
+// bounds, so no table of bases is kept.
 class FaceVolumes {
  public:
-  explicit FaceVolumes(const PComplex& p) : p_(p), n_(p.dim), best_(p.dim + 1) {
+  explicit FaceVolumes(const PComplex& p)
+      : p_(p), n_(p.dim), best_(p.dim + 1), frame_(p.dim * p.dim), y_(p.dim) {
     // Vertices have volume 1 and no facets.
     std::vector<double> below(p.faceLists[0].count, 1.0);
     best_[0].assign(p.faceLists[0].count, -1);
     for (int k = 1; k <= n_; ++k) {
       const FaceList& list = p.faceLists[k];
       const FaceList& facets = p.faceLists[k - 1];
-      Frames(k - 1);
+      Cofacets(k);
       std::vector<double> volumes(list.count, 0.0);
+      std::vector<double> farthest(list.count, 0.0);
       best_[k].assign(list.count, -1);
-      std::vector<double> y(n_);
-      for (int f = 0; f < list.count; ++f) {
-        const Face& face = list.faces[f];
-        if (!Valid(face.base)) continue;
-        const double* x = p.vertices[face.base].data;
-        double sum = 0;
-        double farthest = 0;
-        for (int i = 0; i < face.count; ++i) {
-          const int g = facets.IndexOf(face.facets[i].face);
-          if (g < 0 || below[g] == 0 || !frameOk_[g]) continue;
-          const Face& facet = facets.faces[g];
-          if (facet.base == face.base || !Valid(facet.base)) continue;
-          const double* o = p.vertices[facet.base].data;
-          for (int r = 0; r < n_; ++r) y[r] = x[r] - o[r];
-          const double h = Residual(
-              y.data(), frames_.data() + static_cast<std::size_t>(g) * (k - 1) * n_, k - 1);
-          sum += h * below[g];
-          if (h > farthest) {
-            farthest = h;
+      for (int g = 0; g < facets.count; ++g) {
+        const Face& facet = facets.faces[g];
+        if (below[g] == 0 || !Valid(facet.base) || !Frame(facet, k - 1)) continue;
+        const double* o = p.vertices[facet.base].data;
+        for (int c = start_[g]; c < start_[g + 1]; ++c) {
+          const int f = cofacets_[c].face;
+          const Face& face = list.faces[f];
+          if (face.base == facet.base || !Valid(face.base)) continue;
+          const double* x = p.vertices[face.base].data;
+          for (int r = 0; r < n_; ++r) y_[r] = x[r] - o[r];
+          const double h = Residual(y_.data(), frame_.data(), k - 1);
+          volumes[f] += h * below[g];
+          // The first facet in facet order wins a tie.
+          const int i = cofacets_[c].index;
+          if (h > farthest[f] || (h == farthest[f] && h > 0 && i < best_[k][f])) {
+            farthest[f] = h;
             best_[k][f] = i;
           }
         }
-        volumes[f] = sum / k;
       }
+      for (double& v : volumes) v /= k;
       below.swap(volumes);
     }
     top_.swap(below);
@@ -131,37 +134,58 @@ class FaceVolumes {
   }
 
  private:
+  struct Cofacet {
+    int face;   // a k-face
+    int index;  // the position of the (k-1)-face among its facets
+  };
+
   bool Valid(int v) const { return v >= 0 && v < p_.VertexCount(); }
 
-  // Orthonormal bases of the directions of every k-face, from the proper
-  // simplex that its farthest-facet chain spans; a face whose chain breaks
-  // off is marked unusable (its volume is 0 anyway).
-  void Frames(int k) {
+  // For every (k-1)-face, the k-faces it bounds, grouped by facet number.
+  void Cofacets(int k) {
     const FaceList& list = p_.faceLists[k];
-    frames_.assign(static_cast<std::size_t>(list.count) * k * n_, 0.0);
-    frameOk_.assign(list.count, 1);
-    for (int f = 0; f < list.count && k > 0; ++f) {
-      double* q = frames_.data() + static_cast<std::size_t>(f) * k * n_;
-      const Face* face = &list.faces[f];
-      const double* o = p_.vertices[face->base].data;
-      for (int j = k; j >= 1; --j) {
-        const int i = best_[j][p_.faceLists[j].IndexOf(face)];
-        if (i < 0) {
-          frameOk_[f] = 0;
-          break;
-        }
-        face = face->facets[i].face;
-        double* e = q + (k - j) * n_;
-        const double* v = p_.vertices[face->base].data;
-        for (int r = 0; r < n_; ++r) e[r] = v[r] - o[r];
-        const double len = Residual(e, q, k - j);
-        if (len == 0) {
-          frameOk_[f] = 0;
-          break;
-        }
-        for (int r = 0; r < n_; ++r) e[r] /= len;
+    const FaceList& facets = p_.faceLists[k - 1];
+    start_.assign(facets.count + 1, 0);
+    numbers_.clear();
+    for (int f = 0; f < list.count; ++f) {
+      const Face& face = list.faces[f];
+      for (int i = 0; i < face.count; ++i) {
+        const int g = facets.IndexOf(face.facets[i].face);
+        numbers_.push_back(g);
+        if (g >= 0) ++start_[g + 1];
       }
     }
+    for (int g = 0; g < facets.count; ++g) start_[g + 1] += start_[g];
+    cofacets_.resize(start_[facets.count]);
+    std::vector<int> next(start_.begin(), start_.end() - 1);
+    std::size_t at = 0;
+    for (int f = 0; f < list.count; ++f) {
+      const Face& face = list.faces[f];
+      for (int i = 0; i < face.count; ++i) {
+        const int g = numbers_[at++];
+        if (g >= 0) cofacets_[next[g]++] = Cofacet{f, i};
+      }
+    }
+  }
+
+  // An orthonormal basis of the directions of the k-face f, into frame_,
+  // from the proper simplex that its farthest-facet chain spans. False when
+  // the chain breaks off (the face is degenerate).
+  bool Frame(const Face& f, int k) {
+    const Face* face = &f;
+    const double* o = p_.vertices[f.base].data;
+    for (int j = k; j >= 1; --j) {
+      const int i = best_[j][p_.faceLists[j].IndexOf(face)];
+      if (i < 0) return false;
+      face = face->facets[i].face;
+      double* e = frame_.data() + (k - j) * n_;
+      const double* v = p_.vertices[face->base].data;
+      for (int r = 0; r < n_; ++r) e[r] = v[r] - o[r];
+      const double len = Residual(e, frame_.data(), k - j);
+      if (len == 0) return false;
+      for (int r = 0; r < n_; ++r) e[r] /= len;
+    }
+    return true;
   }
 
   // Removes from y its components along the m orthonormal rows of q and
@@ -181,8 +205,11 @@ class FaceVolumes {
   const PComplex& p_;
   int n_;
   std::vector<std::vector<int>> best_;  // per level: the farthest facet of each face, -1 if none
-  std::vector<double> frames_;          // the current level's bases, k rows of n per face
-  std::vector<char> frameOk_;
+  std::vector<double> frame_;           // the current facet's basis, k rows of n
+  std::vector<double> y_;
+  std::vector<int> start_;  // cofacets_ of facet g: start_[g] to start_[g+1]
+  std::vector<Cofacet> cofacets_;
+  std::vector<int> numbers_;
   std::vector<double> top_;  // unsigned volumes of the top faces
 };
 
@@ -196,6 +223,65 @@ bool Measurable(const PComplex& p) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether vertex v is among the vertices of face f: a walk down f's faces
+// that marks each face it has seen with stamp, so that no face is entered
+// twice. marks holds one entry per face, list by list.
+bool Contains(const PComplex& p, const Face& f, int level, int v, int stamp,
+              std::vector<std::vector<int>>& marks) {
+  if (level == 0) return f.base == v;
+  const FaceList& below = p.faceLists[level - 1];
+  for (int i = 0; i < f.count; ++i) {
+    const int g = below.IndexOf(f.facets[i].face);
+    if (g < 0 || marks[level - 1][g] == stamp) continue;
+    marks[level - 1][g] = stamp;
+    if (Contains(p, below.faces[g], level - 1, v, stamp, marks)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int VolumeSign(const PComplex& p) {
+  if (!Measurable(p)) return 0;
+  const int n = p.dim;
+  if (p.faceLists[n].count != 1) {
+    const double x = Volume(p);
+    return x > 0 ? 1 : x < 0 ? -1 : 0;
+  }
+  // One chain from the top face down to a vertex in which no face contains
+  // the base of the face above it spans a proper simplex (a vertex of a
+  // convex polytope off a face is off that face's span), and in an oriented
+  // complex that simplex has the sign of the whole.
+  std::vector<std::vector<int>> marks(n + 1);
+  for (int k = 0; k <= n; ++k) marks[k].assign(p.faceLists[k].count, 0);
+  int stamp = 0;
+  const Face* f = &p.faceLists[n].faces[0];
+  const int b = f->base;
+  if (b < 0 || b >= p.VertexCount()) return 0;
+  Matrix m(n, n);
+  int r = 1;
+  for (int j = n - 1; j >= 0; --j) {
+    const Face* next = nullptr;
+    for (int i = 0; i < f->count && !next; ++i) {
+      const Face* g = f->facets[i].face;
+      if (!g || g->base < 0 || g->base >= p.VertexCount() || g->base == f->base) continue;
+      if (Contains(p, *g, j, f->base, ++stamp, marks)) continue;
+      next = g;
+      r *= f->facets[i].sign;
+    }
+    if (!next) return 0;
+    f = next;
+    const Vertex& v = p.vertices[f->base];
+    for (int row = 0; row < n; ++row)
+      m.data[row * n + n - 1 - j] = v.data[row] - p.vertices[b].data[row];
+  }
+  const double d = linalg::det(m);
+  if (d == 0 || r == 0) return 0;
+  return (r > 0) == (d > 0) ? 1 : -1;
+}
 
 double Volume(const PComplex& p) {
   if (!Measurable(p)) return 0;
