@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "numeric/Gamma.h"
+#include "polytope/Colex.h"
 #include "polytope/Combo.h"
 #include "polytope/Failure.h"
 #include "polytope/PComplex.h"
@@ -29,32 +30,19 @@ namespace {
   std::exit(0);
 }
 
-// Binomial coefficients C(m, j) for m, j <= 31, exact in 64 bits.
-struct Binomials {
-  std::uint64_t c[32][33] = {};
-  Binomials() {
-    for (int m = 0; m < 32; ++m) {
-      c[m][0] = 1;
-      for (int j = 1; j <= m; ++j) c[m][j] = c[m - 1][j - 1] + (j <= m - 1 ? c[m - 1][j] : 0);
-    }
-  }
-};
-
 // The number of the face with fixed axes s and values f among the faces of
 // its dimension: the colexicographic rank of s times the group size, plus
 // the values of the fixed axes read as a number. This inverts the numbering
 // of the enumeration below, so a face's facets are found without a search.
-int FaceNumber(const Binomials& b, int n, std::uint32_t s, std::uint32_t f) {
-  std::uint64_t rank = 0;
+int FaceNumber(int n, std::uint32_t s, std::uint32_t f) {
   std::uint32_t t = 0;
   int r = 0;
   for (int j = 0; j < n; ++j) {
     if (!((s >> j) & 1)) continue;
-    rank += b.c[j][r + 1];
     t |= ((f >> j) & 1u) << r;
     ++r;
   }
-  return static_cast<int>((rank << r) + t);
+  return static_cast<int>((ColexRank(s) << r) + t);
 }
 
 }  // namespace
@@ -90,7 +78,6 @@ void PComplex::HyperCube(int n, double size) {
       faceLists[0].faces[v] = v;
     }
 
-    const Binomials binomials;
     std::vector<int> numbers;
     for (int i = 1; i <= n - 1; ++i) {
       FaceList& list = faceLists[i];
@@ -110,8 +97,8 @@ void PComplex::HyperCube(int n, double size) {
           for (int a = 0; a < n; ++a) {
             const std::uint32_t bit = std::uint32_t{1} << a;
             if (s.bits & bit) continue;
-            numbers.push_back(FaceNumber(binomials, n, s.bits | bit, f));
-            numbers.push_back(FaceNumber(binomials, n, s.bits | bit, f | bit));
+            numbers.push_back(FaceNumber(n, s.bits | bit, f));
+            numbers.push_back(FaceNumber(n, s.bits | bit, f | bit));
           }
           std::sort(numbers.begin(), numbers.end());
           Face& face = list.faces[k];
