@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "polytope/Geometry.h"
+#include "render/EdgeOrder.h"
 #include "render/Options.h"
 #include "render/Scene.h"
+#include "render/Shapes.h"
 
 namespace render {
 
@@ -71,23 +73,30 @@ double Intensity(double x) {
   return i > 255 ? 255 : i;
 }
 
-int FindCloser(const polytope::Vertex* eye, const polytope::Vertex* device, const polytope::Face* a,
-               const polytope::Face* b) {
+bool CrossingDepths(const polytope::Vertex* eye, const polytope::Vertex* device,
+                    const polytope::Face* a, const polytope::Face* b, double* za, double* zb) {
   const int a0 = a->facets[0].face->base, a1 = a->facets[1].face->base;
   const int b0 = b->facets[0].face->base, b1 = b->facets[1].face->base;
   const double ax = device[a1][0] - device[a0][0], ay = device[a1][1] - device[a0][1];
   const double bx = device[b1][0] - device[b0][0], by = device[b1][1] - device[b0][1];
-  if (!(ax * ax + ay * ay > 0) || !(bx * bx + by * by > 0)) return 0;
+  if (!(ax * ax + ay * ay > 0) || !(bx * bx + by * by > 0)) return false;
   const double cx = device[b0][0] - device[a0][0], cy = device[b0][1] - device[a0][1];
   const double det = ay * bx - ax * by;
-  if (det == 0) return 0;
+  if (det == 0) return false;
   const double s = (bx * cy - by * cx) / det;
   const double t = (ax * cy - ay * cx) / det;
-  if (s < 0 || s > 1 || t < 0 || t > 1) return 0;
-  // Only the depth of the two points at the crossing matters; the eye looks
-  // along -z, so the smaller z is the farther point.
-  const double za = eye[a0][2] * (1 - s) + eye[a1][2] * s;
-  const double zb = eye[b0][2] * (1 - t) + eye[b1][2] * t;
+  if (s < 0 || s > 1 || t < 0 || t > 1) return false;
+  // Only the depth of the two points at the crossing matters.
+  *za = eye[a0][2] * (1 - s) + eye[a1][2] * s;
+  *zb = eye[b0][2] * (1 - t) + eye[b1][2] * t;
+  return true;
+}
+
+int FindCloser(const polytope::Vertex* eye, const polytope::Vertex* device, const polytope::Face* a,
+               const polytope::Face* b) {
+  double za, zb;
+  if (!CrossingDepths(eye, device, a, b, &za, &zb)) return 0;
+  // The eye looks along -z, so the smaller z is the farther point.
   return zb < za ? 1 : 2;
 }
 
@@ -155,6 +164,12 @@ void Classify(const polytope::PComplex& complex) {
     }
   }
 
+  // The 4-cube and the 4-simplex keep their exchange pass; the other shapes,
+  // with up to 1200 edges, sort their crossing edges by depth instead.
+  if (ShownShape != Shape::Tesseract && ShownShape != Shape::Simplex) {
+    OrderCrossingEdges(complex);
+    return;
+  }
   // Carried from the previous frame, the order needs only a few exchanges
   // as the picture turns.
   const int count = edges.count;

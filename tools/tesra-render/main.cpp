@@ -4,7 +4,7 @@
 //   tesra-render [options]
 //     --size WxH         client area in pixels (default 1920x1080)
 //     --preview          the preview window's size, 152x112
-//     --shape cube|simplex
+//     --shape simplex|cube|16-cell|24-cell|120-cell|600-cell
 //     --mode wire|opaque
 //     --turn3d on|off    orbit of the 3-D eye (default on)
 //     --speed DEG        4-D step in degrees per frame (default 0.5)
@@ -32,7 +32,8 @@ namespace {
 
 struct Settings {
   int width = 1920, height = 1080;
-  bool cube = true, opaque = false, turn3d = true;
+  render::Shape shape = render::Shape::Tesseract;
+  bool opaque = false, turn3d = true;
   double speed = 0.5;
   std::set<int> frames;
   bool seeded = false;
@@ -44,7 +45,8 @@ struct Settings {
 int Usage(const char* why) {
   std::fprintf(stderr,
                "tesra-render: %s\n"
-               "usage: tesra-render [--size WxH | --preview] [--shape cube|simplex]\n"
+               "usage: tesra-render [--size WxH | --preview]\n"
+               "       [--shape simplex|cube|16-cell|24-cell|120-cell|600-cell]\n"
                "       [--mode wire|opaque] [--turn3d on|off] [--speed DEG]\n"
                "       [--frames N,M,... | --count N] [--seed N] [--out PREFIX] [--ps FILE]\n",
                why);
@@ -57,6 +59,20 @@ bool ParseInt(const char* text, int low, int high, int* value) {
   if (end == text || *end != '\0' || v < low || v > high) return false;
   *value = static_cast<int>(v);
   return true;
+}
+
+// The names of the shapes, in the order of their stored numbers.
+const char* const kShapeNames[render::kShapeCount] = {"simplex", "cube",     "16-cell",
+                                                      "24-cell", "120-cell", "600-cell"};
+
+bool ParseShape(const std::string& name, render::Shape* shape) {
+  for (int i = 0; i < render::kShapeCount; ++i) {
+    if (name == kShapeNames[i]) {
+      *shape = static_cast<render::Shape>(i);
+      return true;
+    }
+  }
+  return false;
 }
 
 bool ParseFrames(const std::string& list, std::set<int>* frames) {
@@ -91,8 +107,7 @@ int Parse(int argc, char** argv, Settings* s) {
       }
       s->width = w;
       s->height = h;
-    } else if (arg == "--shape" && (v == "cube" || v == "simplex")) {
-      s->cube = v == "cube";
+    } else if (arg == "--shape" && ParseShape(v, &s->shape)) {
     } else if (arg == "--mode" && (v == "wire" || v == "opaque")) {
       s->opaque = v == "opaque";
     } else if (arg == "--turn3d" && (v == "on" || v == "off")) {
@@ -154,7 +169,8 @@ int main(int argc, char** argv) {
   }
   render::Opaque = s.opaque;
   render::Rotate3D = s.turn3d;
-  render::Cube = s.cube;
+  render::Cube = s.shape == render::Shape::Tesseract;
+  render::ShapeOption = s.shape;
   render::dTheta4 = s.speed;
   render::Turn4 = s.speed != 0;
 
