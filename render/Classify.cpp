@@ -73,30 +73,23 @@ double Intensity(double x) {
   return i > 255 ? 255 : i;
 }
 
-bool CrossingDepths(const polytope::Vertex* eye, const polytope::Vertex* device,
-                    const polytope::Face* a, const polytope::Face* b, double* za, double* zb) {
+int FindCloser(const polytope::Vertex* eye, const polytope::Vertex* device, const polytope::Face* a,
+               const polytope::Face* b) {
   const int a0 = a->facets[0].face->base, a1 = a->facets[1].face->base;
   const int b0 = b->facets[0].face->base, b1 = b->facets[1].face->base;
   const double ax = device[a1][0] - device[a0][0], ay = device[a1][1] - device[a0][1];
   const double bx = device[b1][0] - device[b0][0], by = device[b1][1] - device[b0][1];
-  if (!(ax * ax + ay * ay > 0) || !(bx * bx + by * by > 0)) return false;
+  if (!(ax * ax + ay * ay > 0) || !(bx * bx + by * by > 0)) return 0;
   const double cx = device[b0][0] - device[a0][0], cy = device[b0][1] - device[a0][1];
   const double det = ay * bx - ax * by;
-  if (det == 0) return false;
+  if (det == 0) return 0;
   const double s = (bx * cy - by * cx) / det;
   const double t = (ax * cy - ay * cx) / det;
-  if (s < 0 || s > 1 || t < 0 || t > 1) return false;
-  // Only the depth of the two points at the crossing matters.
-  *za = eye[a0][2] * (1 - s) + eye[a1][2] * s;
-  *zb = eye[b0][2] * (1 - t) + eye[b1][2] * t;
-  return true;
-}
-
-int FindCloser(const polytope::Vertex* eye, const polytope::Vertex* device, const polytope::Face* a,
-               const polytope::Face* b) {
-  double za, zb;
-  if (!CrossingDepths(eye, device, a, b, &za, &zb)) return 0;
-  // The eye looks along -z, so the smaller z is the farther point.
+  if (s < 0 || s > 1 || t < 0 || t > 1) return 0;
+  // Only the depth of the two points at the crossing matters; the eye looks
+  // along -z, so the smaller z is the farther point.
+  const double za = eye[a0][2] * (1 - s) + eye[a1][2] * s;
+  const double zb = eye[b0][2] * (1 - t) + eye[b1][2] * t;
   return zb < za ? 1 : 2;
 }
 

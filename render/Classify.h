@@ -33,11 +33,6 @@ double Intensity(double x);
 int FindCloser(const polytope::Vertex* eye, const polytope::Vertex* device, const polytope::Face* a,
                const polytope::Face* b);
 
-// Where edges a and b cross on the screen, the eye z of each at the crossing,
-// in *za and *zb; false when they do not cross as FindCloser counts it.
-bool CrossingDepths(const polytope::Vertex* eye, const polytope::Vertex* device,
-                    const polytope::Face* a, const polytope::Face* b, double* za, double* zb);
-
 // Classifies the current frame of complex (the polytope) from Rot4, Eye4,
 // Rotated4, Projected3 and Device2: sets CellFront, FaceOnRim, FaceVisible,
 // EdgeOnRim, EdgeOnVisibleRim and, in the wire frame, EdgePen and EdgeOrder.
