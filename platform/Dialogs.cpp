@@ -157,6 +157,11 @@ LRESULT ButtonProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
       Click(h);
       return 0;
+    case WM_NCHITTEST:
+      // A group box only frames other controls: the mouse goes to what lies
+      // under it.
+      if (ButtonType(*w) == BS_GROUPBOX) return HTTRANSPARENT;
+      return DefWindowProcA(h, message, wParam, lParam);
     default:
       return DefWindowProcA(h, message, wParam, lParam);
   }

@@ -63,7 +63,7 @@ void SetScreenSize(int width, int height);  // SM_CXSCREEN, SM_CYSCREEN
 DWORD Now();                                // virtual ms since Reset
 void SetTickStart(DWORD tick);              // GetTickCount() at Now() == 0; default 1000000
 DWORD TickStart();
-void SetTimeLimit(DWORD ms);                // virtual ms since Reset; default 60000
+void SetTimeLimit(DWORD ms);  // virtual ms since Reset; default 60000
 
 struct RunReport {
   bool stopped = false;  // the run was stopped rather than ended by the program
@@ -100,9 +100,13 @@ void SystemCommand(DWORD at, WPARAM command);
 // Destroys the first top-level window of this class (and title), as a
 // preview host closing its window does.
 void DestroyWindowOf(DWORD at, const char* className, const char* title);
-// Clicks control `id` of the active modal dialog (check boxes toggle, radio
-// buttons select within their group, push buttons command).
-void DialogClick(DWORD at, int id);
+// Clicks the left button at screen point (x, y): the cursor moves there and
+// the button goes down and up, hit-tested as real input is (a group box lets
+// the click through to the control under it).
+void ClickAt(DWORD at, int x, int y);
+// The same at point (x, y) of the client area of the active modal dialog,
+// which may not exist yet when the script is written.
+void DialogClickAt(DWORD at, int x, int y);
 // Clicks the close box of the active modal dialog (IDCANCEL).
 void DialogCloseBox(DWORD at);
 // Any other action at a virtual time, run inside the message loop.
@@ -156,8 +160,8 @@ void SetPlatformId(DWORD platformId);
 // ever loaded from the file system.
 void RegisterLibrary(const std::string& name,
                      std::vector<std::pair<std::string, FARPROC>> functions);
-int LibraryLoads(const std::string& name);   // successful loads so far
-int LibraryHandles(const std::string& name); // loads not yet freed
+int LibraryLoads(const std::string& name);    // successful loads so far
+int LibraryHandles(const std::string& name);  // loads not yet freed
 
 // What CreateProcessA and WaitForInputIdle do. Nothing is ever started.
 enum class ProcessOutcome {

@@ -98,8 +98,26 @@ void DestroyWindowOf(DWORD at, const char* className, const char* title) {
   });
 }
 
-void DialogClick(DWORD at, int id) {
-  Schedule(at, [id] { platform::detail::ClickDialogControl(id); });
+namespace {
+
+void LeftClick(int x, int y) {
+  using namespace platform::detail;
+  InputMouseMove(x, y);
+  InputMouseButton(platform::detail::MouseButton::Left, true);
+  InputMouseButton(platform::detail::MouseButton::Left, false);
+}
+
+}  // namespace
+
+void ClickAt(DWORD at, int x, int y) {
+  Schedule(at, [x, y] { LeftClick(x, y); });
+}
+
+void DialogClickAt(DWORD at, int x, int y) {
+  Schedule(at, [x, y] {
+    auto dialog = platform::detail::FindWindowRecord(platform::detail::ActiveDialog());
+    if (dialog) LeftClick(dialog->clientRect.left + x, dialog->clientRect.top + y);
+  });
 }
 
 void DialogCloseBox(DWORD at) {
