@@ -91,9 +91,6 @@ void SysKeyDown(DWORD at, UINT vk);
 // activation, so the active window receives WM_NCACTIVATE, WM_ACTIVATE and
 // WM_ACTIVATEAPP with FALSE / WA_INACTIVE.
 void Activate(DWORD at, HWND window);
-// A finder for windows that do not exist yet when the script is written:
-// the first top-level window with this class (and title, unless null).
-void ActivateWindow(DWORD at, const char* className, const char* title);
 // The system posts WM_SYSCOMMAND(command) to the foreground window, as it
 // does with SC_SCREENSAVE when the idle time runs out.
 void SystemCommand(DWORD at, WPARAM command);
@@ -182,9 +179,8 @@ void FailCreateCompatibleDC(bool fail);
 
 // ---- Pixels ----
 
-// Saves a window's client area or a bitmap as PNG; false on a bad handle or
-// an unwritable file.
+// Saves a window's client area as PNG; false on a bad handle or an
+// unwritable file.
 bool SaveWindowPng(HWND window, const std::string& path);
-bool SaveBitmapPng(HBITMAP bitmap, const std::string& path);
 
 }  // namespace platform::headless
