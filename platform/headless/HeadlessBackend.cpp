@@ -4,8 +4,9 @@
 // core's memory (nothing to show), a virtual clock that moves only while
 // the message loop waits, the script of input events, the stop rules
 // (time limit, nothing to wait for, message storm), message boxes answered
-// from a queue, recorded beeps and system parameters. Not implemented: anything a real display
-// does — a window here has no pixels beyond its client surface.
+// from a queue, recorded beeps and system parameters. Not implemented:
+// anything a real display does — a window here has no pixels beyond its
+// client surface.
 #include <algorithm>
 #include <cstdio>
 

@@ -92,10 +92,10 @@ void DestroyWindowOf(DWORD at, const char* className, const char* title) {
 namespace {
 
 void LeftClick(int x, int y) {
-  using namespace platform::detail;
-  InputMouseMove(x, y);
-  InputMouseButton(platform::detail::MouseButton::Left, true);
-  InputMouseButton(platform::detail::MouseButton::Left, false);
+  namespace core = platform::detail;
+  core::InputMouseMove(x, y);
+  core::InputMouseButton(core::MouseButton::Left, true);
+  core::InputMouseButton(core::MouseButton::Left, false);
 }
 
 }  // namespace
