@@ -1,6 +1,6 @@
 #pragma once
 // Returning the core to its state at start-up (internal to platform/).
-// Parts with a header of their own declare their reset there.
+// Files of the core with a header of their own declare their reset there.
 
 namespace platform::detail {
 
