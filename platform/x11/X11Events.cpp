@@ -26,9 +26,7 @@
 #include "platform/x11/X11Keys.h"
 #include "platform/x11/X11State.h"
 
-namespace platform::detail {
-HCURSOR CurrentCursorHandle();  // platform/SystemState.cpp
-}  // namespace platform::detail
+#include "platform/CoreState.h"
 
 namespace platform::x11 {
 namespace {
