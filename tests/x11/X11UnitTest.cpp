@@ -1,13 +1,22 @@
-// The parts of the X11 back end that need no display: key symbols to
-// virtual-key codes, and the xscreensaver command line.
+// The X11 back end in this process: key symbols to virtual-key codes and
+// the xscreensaver command line without a display, then painting on a
+// private Xvfb, looking into the back end's state.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/Backends.h"
+#include "platform/Win32.h"
 #include "platform/x11/X11Keys.h"
 #include "platform/x11/XScreenSaverArgs.h"
+#include "tests/x11/XSession.h"
+
+// After gtest: Xlib defines macros (None, Bool) that its headers use as names.
+#include "platform/x11/X11State.h"
 
 namespace {
 
@@ -117,6 +126,116 @@ TEST(XScreenSaverArgsTest, OtherCommandLinesReachTheParserUnchanged) {
   };
   for (const auto& args : lines) {
     EXPECT_EQ(TranslateXScreenSaverArgs(args, "0x10", NoRoot), args);
+  }
+}
+
+// ---- on a display ----
+
+// One Xvfb for the tests below; each selects the back end anew.
+class X11DisplayTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    xvfb_ = new x11test::Xvfb;
+    if (!xvfb_->Start(640, 480)) {
+      delete xvfb_;
+      xvfb_ = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    // The back end's connection goes before its server.
+    platform::SelectBackend("headless");
+    delete xvfb_;
+    xvfb_ = nullptr;
+  }
+  void SetUp() override {
+    if (!xvfb_) GTEST_SKIP() << "Xvfb did not start";
+    setenv("DISPLAY", xvfb_->Name().c_str(), 1);
+  }
+  void TearDown() override { unsetenv("TESRA_X11_NO_SHM"); }
+
+  static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_KEYDOWN || m == WM_KEYUP || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP)
+      keys_.push_back(MSG{w, m, wp, lp, 0, {}});
+    return DefWindowProcA(w, m, wp, lp);
+  }
+
+  // Runs the message loop until `done` holds or `ms` passed; a timer
+  // wakes the loop.
+  static bool PumpUntil(HWND w, const std::function<bool()>& done, int ms) {
+    SetTimer(w, 99, 10, nullptr);
+    const DWORD start = GetTickCount();
+    MSG msg{};
+    while (!done() && GetTickCount() - start < static_cast<DWORD>(ms) &&
+           GetMessageA(&msg, nullptr, 0, 0) > 0) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    KillTimer(w, 99);
+    return done();
+  }
+
+  // A shown popup window of ours, painted before it was mapped, then mapped
+  // and its first frames sent.
+  HWND MappedWindow(int width, int height, DWORD exStyle = 0) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = Proc;
+    wc.lpszClassName = "X11UnitTest";
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    RegisterClassA(&wc);
+    const HWND w = CreateWindowExA(exStyle, "X11UnitTest", "x11 unit test", WS_POPUP, 0, 0, width,
+                                   height, nullptr, nullptr, nullptr, nullptr);
+    if (!w) return nullptr;
+    // Drawn before the window is mapped: the server misses this frame.
+    HDC dc = GetDC(w);
+    const RECT all{0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ReleaseDC(w, dc);
+    ShowWindow(w, SW_SHOW);
+    platform::x11::XWindowRecord* rec = platform::x11::Find(w);
+    if (!rec || !PumpUntil(
+                    w, [rec] { return rec->mapped; }, 5000))
+      return nullptr;
+    PumpUntil(
+        w, [] { return false; }, 100);
+    return w;
+  }
+
+  static x11test::Xvfb* xvfb_;
+  static std::vector<MSG> keys_;
+};
+
+x11test::Xvfb* X11DisplayTest::xvfb_ = nullptr;
+std::vector<MSG> X11DisplayTest::keys_;
+
+TEST_F(X11DisplayTest, APaintAfterTheFirstFramesSendsOnlyTheBoxItChanged) {
+  // Shared memory, where the surface draws straight into the shared image,
+  // and the socket.
+  for (const char* noShm : {"0", "1"}) {
+    SCOPED_TRACE(std::string("TESRA_X11_NO_SHM=") + noShm);
+    setenv("TESRA_X11_NO_SHM", noShm, 1);
+    ASSERT_TRUE(platform::SelectBackend("x11"));
+    const platform::x11::State& st = platform::x11::Get();
+    ASSERT_EQ(st.shmAvailable, *noShm == '0');
+    // A frame drawn before the window is mapped is missed, and the first
+    // put after the mapping sends the whole window: no later one needs to.
+    const HWND w = MappedWindow(200, 150);
+    ASSERT_NE(w, nullptr);
+    HDC dc = GetDC(w);
+    const unsigned long before = st.puts;
+    SetPixel(dc, 20, 30, RGB(255, 0, 0));
+    EXPECT_EQ(st.puts, before + 1);
+    EXPECT_EQ(st.lastPut.left, 20);
+    EXPECT_EQ(st.lastPut.top, 30);
+    EXPECT_EQ(st.lastPut.right, 21);
+    EXPECT_EQ(st.lastPut.bottom, 31);
+    const RECT box{50, 60, 90, 70};
+    FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(st.lastPut.right - st.lastPut.left, 40);
+    EXPECT_EQ(st.lastPut.bottom - st.lastPut.top, 10);
+    // With shared memory the surface drew into the image that was put.
+    EXPECT_EQ(platform::x11::Find(w)->lent != nullptr, st.shmAvailable);
+    ReleaseDC(w, dc);
+    DestroyWindow(w);
   }
 }
 
