@@ -106,33 +106,29 @@ void OnDestroyed(Window xid) {
   if (FindWindowRecord(handle)) DestroyWindow(handle);
 }
 
-// The modifier bits that AltGr (ISO_Level3_Shift, Mode_switch) sets, read
-// from the server's modifier map for each connection and after a change of
-// the keyboard's mapping.
-Display* altGrMaskOf = nullptr;
-unsigned altGrMask = 0;
-
-unsigned AltGrMask(Display* display) {
-  if (altGrMaskOf == display) return altGrMask;
-  altGrMaskOf = display;
-  altGrMask = 0;
-  if (XModifierKeymap* map = XGetModifierMapping(display)) {
+// The modifier bits that AltGr (ISO_Level3_Shift, Mode_switch) sets.
+unsigned AltGrMask(State& st) {
+  if (st.altGrMaskKnown) return st.altGrMask;
+  st.altGrMaskKnown = true;
+  unsigned mask = 0;
+  if (XModifierKeymap* map = XGetModifierMapping(st.display)) {
     for (int mod = 0; mod < 8; ++mod)
       for (int i = 0; i < map->max_keypermod; ++i) {
         const KeyCode code = map->modifiermap[mod * map->max_keypermod + i];
         if (!code) continue;
-        const KeySym sym = XkbKeycodeToKeysym(display, code, 0, 0);
-        if (sym == XK_ISO_Level3_Shift || sym == XK_Mode_switch) altGrMask |= 1u << mod;
+        const KeySym sym = XkbKeycodeToKeysym(st.display, code, 0, 0);
+        if (sym == XK_ISO_Level3_Shift || sym == XK_Mode_switch) mask |= 1u << mod;
       }
     XFreeModifiermap(map);
   }
   // Alt and Ctrl are never AltGr, whatever a map says.
-  altGrMask &= ~static_cast<unsigned>(Mod1Mask | ControlMask);
-  return altGrMask;
+  st.altGrMask = mask & ~static_cast<unsigned>(Mod1Mask | ControlMask);
+  return st.altGrMask;
 }
 
 void OnKey(const XKeyEvent& e, bool down) {
-  Display* display = Get().display;
+  State& st = Get();
+  Display* display = st.display;
   const auto code = static_cast<KeyCode>(e.keycode);
   const unsigned group = (e.state >> 13) & 3;
   KeySymbols keys;
@@ -151,7 +147,7 @@ void OnKey(const XKeyEvent& e, bool down) {
   HeldKeys held;
   held.alt = (e.state & Mod1Mask) != 0;
   held.ctrl = (e.state & ControlMask) != 0;
-  held.altGr = (e.state & AltGrMask(display)) != 0;
+  held.altGr = (e.state & AltGrMask(st)) != 0;
   KeyMessage messages[2];
   const int n = TranslateKey(keys, held, down, messages);
   for (int i = 0; i < n; ++i)
@@ -242,7 +238,7 @@ void Handle(XEvent& e) {
       break;
     case MappingNotify:
       XRefreshKeyboardMapping(&e.xmapping);
-      altGrMaskOf = nullptr;
+      st.altGrMaskKnown = false;
       break;
     default:
       break;

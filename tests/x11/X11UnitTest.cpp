@@ -397,6 +397,10 @@ TEST_F(X11DisplayTest, KeysOfRealLayoutsReachTheWindowAsWindowsSendsThem) {
         {"Alt_L", {{WM_SYSKEYDOWN, VK_MENU, false, true}}},
         {"F10", {{WM_SYSKEYDOWN, VK_F10, false, false}}},
         {"alt+x", {{WM_SYSKEYDOWN, VK_MENU, false, true}, {WM_SYSKEYDOWN, 'X', false, true}}},
+        {"ctrl+alt+x",
+         {{WM_KEYDOWN, VK_CONTROL, false, false},
+          {WM_KEYDOWN, VK_MENU, false, true},
+          {WM_KEYDOWN, 'X', false, true}}},
         {"Print", {}},
         {"Num_Lock", {{WM_KEYDOWN, 0x90, true, false}}}}},
       // Letters as labelled, digits by their place although the key gives
@@ -408,7 +412,11 @@ TEST_F(X11DisplayTest, KeysOfRealLayoutsReachTheWindowAsWindowsSendsThem) {
         {"eacute", {{WM_KEYDOWN, '2', false, false}}},
         {"minus", {{WM_KEYDOWN, '6', false, false}}},
         {"ISO_Level3_Shift",
-         {{WM_KEYDOWN, VK_CONTROL, false, false}, {WM_KEYDOWN, VK_MENU, true, true}}}}},
+         {{WM_KEYDOWN, VK_CONTROL, false, false}, {WM_KEYDOWN, VK_MENU, true, true}}},
+        {"ISO_Level3_Shift+e",
+         {{WM_KEYDOWN, VK_CONTROL, false, false},
+          {WM_KEYDOWN, VK_MENU, true, true},
+          {WM_KEYDOWN, 'E', false, true}}}}},
   };
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.name);
