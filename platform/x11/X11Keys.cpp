@@ -71,6 +71,12 @@ const KeyPair kKeys[] = {
     {XK_KP_Insert, VK_INSERT, false},
     {XK_KP_Delete, VK_DELETE, false},
     {XK_KP_Begin, 0x0C, false},  // VK_CLEAR
+    {XK_KP_Space, VK_SPACE, false},
+    {XK_KP_Tab, VK_TAB, false},
+    {XK_KP_F1, VK_F1, false},
+    {XK_KP_F2, VK_F2, false},
+    {XK_KP_F3, VK_F3, false},
+    {XK_KP_F4, VK_F4, false},
     // The keypad's own codes (VK_NUMPAD0.., VK_MULTIPLY..).
     {XK_KP_0, 0x60, false},
     {XK_KP_1, 0x61, false},

@@ -60,7 +60,8 @@ TEST(X11KeysTest, KeySymbolsGiveTheVirtualKeyCodesOfWindows) {
       {XK_Alt_L, VK_MENU},
       {XK_KP_5, 0x65},
       {XK_comma, 0xBC},
-      // Keys Windows has no code for go nowhere.
+      // Symbols without a code of their own (the key still reaches the
+      // window: see the next test).
       {XK_VoidSymbol, 0},
       {XK_Multi_key, 0},
       {0, 0},
