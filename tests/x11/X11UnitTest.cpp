@@ -275,7 +275,8 @@ class X11DisplayTest : public ::testing::Test {
     }
   }
   static void TearDownTestSuite() {
-    // The back end's connection goes before its server.
+    // The core forgets its X windows before their server goes; the back
+    // end's connection is not used again.
     platform::SelectBackend("headless");
     delete xvfb_;
     xvfb_ = nullptr;
@@ -309,14 +310,14 @@ class X11DisplayTest : public ::testing::Test {
 
   // A shown popup window of ours, painted before it was mapped, then mapped
   // and its first frames sent.
-  HWND MappedWindow(int width, int height, DWORD exStyle = 0) {
+  HWND MappedWindow(int width, int height) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = Proc;
     wc.lpszClassName = "X11UnitTest";
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     RegisterClassA(&wc);
-    const HWND w = CreateWindowExA(exStyle, "X11UnitTest", "x11 unit test", WS_POPUP, 0, 0, width,
-                                   height, nullptr, nullptr, nullptr, nullptr);
+    const HWND w = CreateWindowExA(0, "X11UnitTest", "x11 unit test", WS_POPUP, 0, 0, width, height,
+                                   nullptr, nullptr, nullptr, nullptr);
     if (!w) return nullptr;
     // Drawn before the window is mapped: the server misses this frame.
     HDC dc = GetDC(w);
