@@ -108,13 +108,15 @@ void InputMouseButton(MouseButton button, bool down) {
                  Now(), st.cursor});
 }
 
-void InputKey(UINT vk, bool down, bool sys, bool alt) {
+void InputKey(UINT vk, bool down, bool sys, bool alt, bool extended) {
   HWND target = Focus() ? Focus() : Foreground();
   if (!target || !Enabled(target)) return;
   UINT message = down ? WM_KEYDOWN : WM_KEYUP;
   if (sys) message = down ? WM_SYSKEYDOWN : WM_SYSKEYUP;
-  // Repeat count 1; bit 29: Alt held; bits 30 and 31: a key going up.
+  // Repeat count 1; bit 24: an extended key; bit 29: Alt held; bits 30
+  // and 31: a key going up.
   LPARAM lParam = 1;
+  if (extended) lParam |= LPARAM{1} << 24;
   if (alt) lParam |= LPARAM{1} << 29;
   if (!down) lParam |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
   QueueInput(MSG{target, message, vk, static_cast<LPARAM>(static_cast<DWORD>(lParam)), Now(),

@@ -16,6 +16,8 @@ packages=(
   # Windows build and its end-to-end tests under Wine in a private X server
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
   xvfb xdotool imagemagick x11-utils
+  # keyboard layouts that the X11 key tests load into their server
+  x11-xkb-utils xkb-data
 )
 
 # The cost benchmark of the Linux saver measures a peer beside it and reads
