@@ -479,10 +479,14 @@ bool RegistryWriter::Begin(const std::string& file) {
   if (file.empty()) return false;
   owner_ = getpid();
   target_ = LinkTarget(file);
-  if (target_.empty() || !MakeDirs(Dirname(target_))) return false;
+  if (target_.empty()) return false;
+  // Nothing is created beside something that is not a regular file (a
+  // link to a device must not leave a lock file among the devices).
+  struct stat st;
+  if (stat(target_.c_str(), &st) == 0 && Usable(target_, st) == LoadResult::NotAFile) return false;
+  if (!MakeDirs(Dirname(target_))) return false;
   const std::string lock = target_ + ".lock";
   lockFd_ = open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-  struct stat st;
   if (lockFd_ < 0 || fstat(lockFd_, &st) != 0 || !S_ISREG(st.st_mode)) {
     Abandon();
     return false;

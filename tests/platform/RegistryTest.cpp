@@ -360,7 +360,7 @@ TEST_F(RegistryTest, KeysThatOnlyLeadToOthersAreNotWrittenAndStillExist) {
 
 TEST_F(RegistryTest, FilesThatAreNotRegularOrTooLargeReadAsDamagedWithoutBlocking) {
   mkdir(dir_.c_str(), 0700);
-  const std::string big = root_ + "/big";
+  const std::string other = root_ + "/other";
   struct Case {
     const char* what;
     std::function<void()> make;
@@ -369,6 +369,13 @@ TEST_F(RegistryTest, FilesThatAreNotRegularOrTooLargeReadAsDamagedWithoutBlockin
       {"a FIFO", [&] { ASSERT_EQ(mkfifo(file_.c_str(), 0600), 0); }, false},
       {"a link to /dev/zero", [&] { ASSERT_EQ(symlink("/dev/zero", file_.c_str()), 0); }, false},
       {"a folder", [&] { ASSERT_EQ(mkdir(file_.c_str(), 0700), 0); }, false},
+      {"a link to a FIFO in another folder",
+       [&] {
+         mkdir(other.c_str(), 0700);
+         ASSERT_EQ(mkfifo((other + "/fifo").c_str(), 0600), 0);
+         ASSERT_EQ(symlink((other + "/fifo").c_str(), file_.c_str()), 0);
+       },
+       false},
       {"a sparse file of 17 MB",
        [&] {
          WriteFile(file_, "REGEDIT4\n");
@@ -405,7 +412,10 @@ TEST_F(RegistryTest, FilesThatAreNotRegularOrTooLargeReadAsDamagedWithoutBlockin
     ASSERT_EQ(lstat(keptAs.c_str(), &kept), 0);
     EXPECT_EQ(kept.st_ino, before.st_ino);
     EXPECT_EQ(kept.st_size, before.st_size);
-    std::system(("rm -rf '" + dir_ + "'/registry.reg*").c_str());
+    if (!List(other).empty()) {
+      EXPECT_EQ(List(other), std::vector<std::string>{"fifo"}) << "nothing made beside it";
+    }
+    std::system(("rm -rf '" + dir_ + "'/registry.reg* '" + other + "'").c_str());
   }
 }
 
