@@ -244,7 +244,7 @@ LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName) {
   std::string path;
   LSTATUS error = ERROR_INVALID_HANDLE;
   if (!BasePath(key, &path, &error, KEY_SET_VALUE)) return error;
-  if (!FindValue(Current().Find(path), valueName)) return ERROR_FILE_NOT_FOUND;
+  // Whether the value is there is decided on the file as read under the lock.
   return Modify(FromHandle(key), path, [&](RegKey& k) -> LSTATUS {
     return k.EraseValue(valueName ? valueName : "") ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
   });

@@ -487,6 +487,9 @@ bool RegistryWriter::Begin(const std::string& file) {
   if (!MakeDirs(Dirname(target_))) return false;
   const std::string lock = target_ + ".lock";
   lockFd_ = open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  // flock needs no write access: a lock file that another user made will do.
+  if (lockFd_ < 0 && errno == EACCES)
+    lockFd_ = open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (lockFd_ < 0 || fstat(lockFd_, &st) != 0 || !S_ISREG(st.st_mode)) {
     Abandon();
     return false;

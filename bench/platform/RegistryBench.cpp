@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -22,7 +23,11 @@ enum class Shape { Keys, Values, Depth };
 std::string Folder() {
   static std::string dir = [] {
     char pattern[] = "/tmp/tesra-registry-bench-XXXXXX";
-    std::string d = mkdtemp(pattern) ? pattern : "/tmp";
+    if (!mkdtemp(pattern)) {
+      std::perror("mkdtemp");
+      std::exit(1);
+    }
+    std::string d = pattern;
     setenv("XDG_CONFIG_HOME", d.c_str(), 1);
     mkdir((d + "/tesra").c_str(), 0700);
     return d;
@@ -30,7 +35,9 @@ std::string Folder() {
   return dir;
 }
 
-std::string File() { return Folder() + "/tesra/registry.reg"; }
+std::string File() {
+  return Folder() + "/tesra/registry.reg";
+}
 
 // Writes the file for `shape` of size n; returns the path of the key that
 // the benchmark opens.
@@ -101,12 +108,24 @@ void Save(benchmark::State& state, Shape shape) {
   state.counters["bytes"] = static_cast<double>(FileBytes());
 }
 
-void ReadKeys(benchmark::State& s) { Read(s, Shape::Keys); }
-void ReadValues(benchmark::State& s) { Read(s, Shape::Values); }
-void ReadDepth(benchmark::State& s) { Read(s, Shape::Depth); }
-void SaveKeys(benchmark::State& s) { Save(s, Shape::Keys); }
-void SaveValues(benchmark::State& s) { Save(s, Shape::Values); }
-void SaveDepth(benchmark::State& s) { Save(s, Shape::Depth); }
+void ReadKeys(benchmark::State& s) {
+  Read(s, Shape::Keys);
+}
+void ReadValues(benchmark::State& s) {
+  Read(s, Shape::Values);
+}
+void ReadDepth(benchmark::State& s) {
+  Read(s, Shape::Depth);
+}
+void SaveKeys(benchmark::State& s) {
+  Save(s, Shape::Keys);
+}
+void SaveValues(benchmark::State& s) {
+  Save(s, Shape::Values);
+}
+void SaveDepth(benchmark::State& s) {
+  Save(s, Shape::Depth);
+}
 
 }  // namespace
 
@@ -117,4 +136,12 @@ BENCHMARK(SaveKeys)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmar
 BENCHMARK(SaveValues)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveDepth)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(Folder(), ignored);
+  return 0;
+}

@@ -315,6 +315,26 @@ TEST_F(RegistryTest, AnUnwritableFolderLosesNothing) {
   EXPECT_EQ(ReadFile(file_), stored);
 }
 
+TEST_F(RegistryTest, ADeletedValueIsGoneAndDeletingNothingChangesNothing) {
+  SetDword("Opaque", 0);
+  SetDword("Cube", 0);
+  HKEY key;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValueA(key, "OPAQUE"), ERROR_SUCCESS);
+  RegCloseKey(key);
+  const std::string stored = ReadFile(file_);
+  EXPECT_EQ(stored,
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Zorvane\\Tesra]\n"
+            "\"Cube\"=dword:00000000\n");
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValueA(key, "Cube"), ERROR_FILE_NOT_FOUND);
+  RegCloseKey(key);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValueA(key, "Cube"), ERROR_ACCESS_DENIED);
+  RegCloseKey(key);
+  EXPECT_EQ(ReadFile(file_), stored);
+}
+
 // ---- large, odd and shared files ----
 
 TEST_F(RegistryTest, KeysThatOnlyLeadToOthersAreNotWrittenAndStillExist) {
