@@ -553,6 +553,35 @@ TEST_F(RegistryTest, TheValuesSetThroughOneOpenKeyAreStoredTogether) {
   EXPECT_EQ(v, 0u);
 }
 
+TEST_F(RegistryTest, AWriteThatFailsWithinAGroupLeavesTheOthersStored) {
+  SetDword("Opaque", 1);
+  // Files of at most 256 bytes: the small value fits, the large one not.
+  tesra_test::ChildResult r = tesra_test::RunInChild([] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{256, 256};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) _exit(2);
+    const DWORD zero = 0;
+    const BYTE large[200] = {};
+    if (RegSetValueExA(key, "Cube", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), 4) !=
+        ERROR_SUCCESS)
+      _exit(3);
+    if (RegSetValueExA(key, "Large", 0, REG_BINARY, large, sizeof large) != ERROR_ACCESS_DENIED)
+      _exit(4);
+    DWORD size = sizeof large;
+    BYTE back[200];
+    if (RegQueryValueExA(key, "Large", nullptr, nullptr, back, &size) != ERROR_FILE_NOT_FOUND)
+      _exit(5);
+    _exit(RegCloseKey(key) == ERROR_SUCCESS ? 0 : 6);
+  });
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(ReadFile(file_),
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Zorvane\\Tesra]\n"
+            "\"Opaque\"=dword:00000001\n\"Cube\"=dword:00000000\n");
+}
+
 TEST_F(RegistryTest, ConcurrentWritersLoseNoReportedSuccess) {
   SetDword("Opaque", 1);
   constexpr int kWriters = 8, kValues = 25;
