@@ -134,17 +134,36 @@ struct GammaSteps {
   }
 };
 
-// P(X <= x) as the mixture walked outward from the Poisson mode, the
-// incomplete gamma stepped by its recurrence
+// Far in a tail the incomplete gamma value at the Poisson mode underflows
+// (below kTinyStart), and a walk from the mode would add only zeros and stop
+// at once. The terms w_j G_j then peak far from the mode, near the peak of
+// w_j times the leading term of G_j: for P, w_j y^(h+j) e^-y / Gamma(h+j+1),
+// whose ratio m y / ((j + 1)(h + j + 1)) falls through 1 below the mode; for
+// Q, w_j y^(h+j-1) e^-y / Gamma(h + j), above it. The walk starts there.
+// Walking from that start towards the mode, the values fall by decades per
+// step, and each difference of the recurrence multiplies the relative error
+// of the value it came from by the factor of the fall; so on that side the
+// value is taken afresh whenever it has fallen tenfold.
+constexpr double kTinyStart = 1e-280;
+constexpr double kReanchor = 0.1;
+
+// P(X <= x) as the mixture walked outward from the Poisson mode (or, far
+// below the mean, from the largest term), the incomplete gamma stepped by
+// its recurrence
 //   P(a + 1, y) = P(a, y) - y^a e^-y / Gamma(a + 1).
 double NCX2CdfSum(double h, double m, double y) {
   if (y <= 0) return 0;
   if (m <= 0) return GammaP(h, y);
-  const double j0 = std::floor(m);
+  double j0 = std::floor(m);
+  double g0 = GammaP(j0 + h, y);
+  const bool shifted = !(g0 >= kTinyStart) && h + j0 > 0;
+  if (shifted) {
+    j0 = std::fmin(j0, PeakIndex(m * y, h + 1));
+    g0 = GammaP(j0 + h, y);
+  }
   const double w0 = std::exp(LnPois(j0, m));
-  const double g0 = GammaP(j0 + h, y);
   const GammaSteps steps(h, y);
-  double sum = w0 * g0;
+  double sum = w0 * g0, anchor = g0;
   double ju = j0, wu = w0, gu = g0, tu = steps.Up(j0);
   double jl = j0, wl = w0, gl = g0, tl = steps.Down(j0);
   for (long sweep = 0; sweep < kMaxSweeps; ++sweep) {
@@ -155,6 +174,7 @@ double NCX2CdfSum(double h, double m, double y) {
       tu = steps.NextUp(tu, ju);
       wu *= m / (ju + 1);
       ju += 1;
+      if (shifted && gu < kReanchor * anchor) anchor = gu = GammaP(ju + h, y);
       sum += wu * gu;
     }
     if (jl > 0) {
@@ -175,11 +195,17 @@ double NCX2CdfSum(double h, double m, double y) {
 double NCX2TailSum(double h, double m, double y) {
   if (y <= 0) return 1;
   if (m <= 0) return GammaQ(h, y);
-  const double j0 = std::floor(m);
+  double j0 = std::floor(m);
+  double q0 = GammaQ(j0 + h, y);
+  // With df = 0 the index 0 is the atom at 0, whose Q is exactly 0.
+  const bool shifted = !(q0 >= kTinyStart) && h + j0 > 0;
+  if (shifted) {
+    j0 = std::fmax(j0, PeakIndex(m * y, h));
+    q0 = GammaQ(j0 + h, y);
+  }
   const double w0 = std::exp(LnPois(j0, m));
-  const double q0 = GammaQ(j0 + h, y);
   const GammaSteps steps(h, y);
-  double sum = w0 * q0;
+  double sum = w0 * q0, anchor = q0;
   double ju = j0, wu = w0, qu = q0, tu = steps.Up(j0);
   double jl = j0, wl = w0, ql = q0, tl = steps.Down(j0);
   for (long sweep = 0; sweep < kMaxSweeps; ++sweep) {
@@ -195,6 +221,7 @@ double NCX2TailSum(double h, double m, double y) {
       tl = steps.NextDown(tl, jl);
       wl *= jl / m;
       jl -= 1;
+      if (shifted && ql < kReanchor * anchor) anchor = ql = GammaQ(jl + h, y);
       sum += wl * ql;
     }
     // A NaN never repeats; it is the answer.

@@ -7,10 +7,13 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "numeric/IncompleteGamma.h"
+#include "tests/numeric/Accuracy.h"
 #include "tests/support/Child.h"
 
 namespace {
@@ -275,6 +278,41 @@ TEST(NormalArea, IntervalsOfTheStandardNormal) {
     EXPECT_NEAR(numeric::NormalArea(i.a, i.b), want, 1e-9 * want) << i.a << " " << i.b;
     EXPECT_NEAR(numeric::NormalAreaC(i.a, i.b), 1 - want, 1e-9 * want + 1e-15) << i.a << " " << i.b;
   }
+}
+
+// Far in the tails the incomplete gamma value at the Poisson mode underflows
+// while the mixture does not: its terms that matter lie far from the mode.
+// mpmath values in ncx2_far_tail_data.csv, which make_ncx2_far_tail_data.py
+// writes, grouped by region.
+TEST(NCX2Accuracy, FarTailsAgainstMpmath) {
+  std::ifstream in(std::string(TESRA_TEST_DATA_DIR) + "/ncx2_far_tail_data.csv");
+  ASSERT_TRUE(in) << "ncx2_far_tail_data.csv";
+  tesra_test::Accuracy acc("NCX2 far tails and normal areas");
+  std::string line;
+  int rows = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string group, fn, cell;
+    std::getline(fields, group, ',');
+    std::getline(fields, fn, ',');
+    double v[4];
+    for (double& d : v) {
+      std::getline(fields, cell, ',');
+      d = std::stod(cell);
+    }
+    double got = NAN;
+    if (fn == "NCX2Cdf") got = numeric::NCX2Cdf(v[0], v[1], v[2]);
+    if (fn == "NCX2Tail") got = numeric::NCX2Tail(v[0], v[1], v[2]);
+    if (fn == "NormalArea") got = numeric::NormalArea(v[0], v[1]);
+    if (fn == "NormalAreaC") got = numeric::NormalAreaC(v[0], v[1]);
+    acc.Add(got, v[3], group + ": " + tesra_test::Row(fn.c_str(), v[0], v[1], v[2]));
+    ++rows;
+  }
+  ASSERT_GT(rows, 0);
+  // As kProbTol: lnGamma's error in the prefactors, which the few terms
+  // near the peak of the mixture keep relatively.
+  acc.Check(kProbTol);
 }
 
 // ---------------------------------------------------------------------------
