@@ -3,7 +3,8 @@
 # Makes the static library tesra_<name> with the alias Tesra::<name>.
 # Includes are written from the repository root ("linalg/Matrix.h"), so the
 # root is the include directory; installed headers keep the same paths.
-# INSTALL exports the library in the Tesra CMake package with its headers.
+# INSTALL exports the library in the Tesra CMake package with its headers;
+# a detail/ folder holds internal headers and is not installed.
 set_property(GLOBAL PROPERTY TESRA_INSTALLED_LIBS "")
 
 function(tesra_library name)
@@ -23,7 +24,8 @@ function(tesra_library name)
     install(TARGETS ${target} EXPORT TesraTargets ARCHIVE DESTINATION lib)
     install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/
       DESTINATION include/tesra/${name}
-      FILES_MATCHING PATTERN "*.h")
+      FILES_MATCHING PATTERN "*.h"
+      PATTERN "detail" EXCLUDE)
     set_property(GLOBAL APPEND PROPERTY TESRA_INSTALLED_LIBS ${name})
   endif()
 endfunction()
