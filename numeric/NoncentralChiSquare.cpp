@@ -39,6 +39,14 @@ constexpr double kSeriesLambda = 1e11;
 constexpr double kMaxForwardTerms = 1e6;
 constexpr double kMaxPlainCdfTerms = 2e4;
 
+// Whether the distribution function and tail leave their series for the
+// normal approximation: above kSeriesLambda, or where df/2 + j no longer
+// moves with j (df/2 beyond 2^53), so that every term would repeat the
+// central one.
+inline bool BeyondSeries(double df, double lambda) {
+  return lambda > kSeriesLambda || df / 2 + 1 == df / 2;
+}
+
 inline bool Invalid(double df, double lambda, double x) {
   return std::isnan(df) || std::isnan(lambda) || std::isnan(x) || df < 0;
 }
@@ -166,7 +174,7 @@ double NCX2Cdf(double df, double lambda, double x) {
   if (x == INF) return 1;
   // The whole mass lies beyond any finite x.
   if (df == INF || lambda == INF) return 0;
-  if (lambda > kSeriesLambda) return NCX2_App_Cdf(df, lambda, x);
+  if (BeyondSeries(df, lambda)) return NCX2_App_Cdf(df, lambda, x);
   if (x < df + lambda) return NCX2CdfSum(df / 2, lambda / 2, x / 2);
   return 1 - NCX2TailSum(df / 2, lambda / 2, x / 2);
 }
@@ -176,7 +184,7 @@ double NCX2Tail(double df, double lambda, double x) {
   if (x <= 0) return 1;
   if (x == INF) return 0;
   if (df == INF || lambda == INF) return 1;
-  if (lambda > kSeriesLambda) return NCX2_App_Tail(df, lambda, x);
+  if (BeyondSeries(df, lambda)) return NCX2_App_Tail(df, lambda, x);
   if (x < df + lambda) return 1 - NCX2CdfSum(df / 2, lambda / 2, x / 2);
   return NCX2TailSum(df / 2, lambda / 2, x / 2);
 }
@@ -187,6 +195,8 @@ double NCX2__Cdf(double df, double lambda, double x) {
   if (y <= 0) return 0;
   if (lambda <= 0) return GammaP(h, y);
   if (lambda == INF) return x == INF ? NaN : 0;
+  // The weights' sum would reach 1 only to rounding.
+  if (x == INF) return 1;
   if (ForwardTooLong(m, kMaxPlainCdfTerms)) return NaN;
   return ForwardSum(
       m, kMaxPlainCdfTerms,
@@ -401,7 +411,7 @@ inline double AppZ(double df, double lambda, double x) {
   const double d = df + lambda;
   const double b = AppB(d, lambda);
   // Below 0 the law has no mass; the cube root of a negative ratio is NaN.
-  const double ratio = x > 0 ? x / d : 0;
+  const double ratio = x > 0 || std::isnan(x) ? x / d : 0;
   return (std::pow(ratio, 0.3333333333333333) - (1 - b)) / std::sqrt(b);
 }
 

@@ -318,6 +318,8 @@ double AS243(double df, double delta, double t, int& ifault) {
     return 0.0;
   }
   ifault = 0;
+  // A NaN t would skip the series (x > 0 fails) and answer as for t = 0.
+  if (std::isnan(t) || std::isnan(delta)) return NaN;
   double tt = t, del = delta;
   const bool negdel = t < 0.0;
   if (negdel) tt = -tt, del = -del;

@@ -26,24 +26,8 @@ using Ncx2 = bm::non_central_chi_squared;
 // probabilities keep it relatively as long as they are summed directly.
 constexpr double kProbTol = 5e-9;
 
-struct Worst {
-  explicit Worst(const char* n) : name(n) {}
-  const char* name;
-  double max = 0;
-  std::string where;
-  void Add(double got, double want, double df, double lambda, double x) {
-    double rel = want == 0 ? std::fabs(got) : std::fabs(got - want) / std::fabs(want);
-    if (std::isnan(got) != std::isnan(want)) rel = INFINITY;
-    if (!(rel <= max)) {
-      max = rel;
-      char buf[160];
-      std::snprintf(buf, sizeof buf, "df %g lambda %g x %g: got %.17g want %.17g", df, lambda, x,
-                    got, want);
-      where = buf;
-    }
-  }
-  void Report() const { std::printf("%-16s max rel %.3g at %s\n", name, max, where.c_str()); }
-};
+using tesra_test::Accuracy;
+using tesra_test::Row;
 
 const std::vector<double> kDfs = {0.5, 1, 2, 3.5, 10, 50, 200};
 const std::vector<double> kLambdas = {0, 0.01, 0.5, 1, 4, 20, 100, 300};
@@ -52,7 +36,7 @@ const std::vector<double> kLambdas = {0, 0.01, 0.5, 1, 4, 20, 100, 300};
 const std::vector<double> kScales = {0.02, 0.1, 0.4, 0.7, 1, 1.3, 2, 3};
 
 TEST(NCX2Accuracy, CdfTailAndPdfAgainstBoost) {
-  Worst cdf("NCX2Cdf"), tail("NCX2Tail"), pdf("NCX2Pdf");
+  Accuracy cdf("NCX2Cdf"), tail("NCX2Tail"), pdf("NCX2Pdf");
   for (double df : kDfs) {
     for (double lambda : kLambdas) {
       const Ncx2 d(df, lambda);
@@ -63,54 +47,51 @@ TEST(NCX2Accuracy, CdfTailAndPdfAgainstBoost) {
         // probability, or not so small that its complement's rounding
         // dominates.
         if (c > 1e-300 && (c < 0.5 || q > 1e-3))
-          cdf.Add(numeric::NCX2Cdf(df, lambda, x), c, df, lambda, x);
+          cdf.Add(numeric::NCX2Cdf(df, lambda, x), c, Row("NCX2Cdf", df, lambda, x));
         if (q > 1e-300 && (q < 0.5 || c > 1e-3))
-          tail.Add(numeric::NCX2Tail(df, lambda, x), q, df, lambda, x);
+          tail.Add(numeric::NCX2Tail(df, lambda, x), q, Row("NCX2Tail", df, lambda, x));
         const double p = bm::pdf(d, x);
-        if (p > 1e-300) pdf.Add(numeric::NCX2Pdf(df, lambda, x), p, df, lambda, x);
+        if (p > 1e-300) pdf.Add(numeric::NCX2Pdf(df, lambda, x), p, Row("NCX2Pdf", df, lambda, x));
       }
     }
   }
-  for (const Worst* w : {&cdf, &tail, &pdf}) {
-    w->Report();
-    EXPECT_LT(w->max, kProbTol) << w->name << " " << w->where;
-  }
+  for (const Accuracy* a : {&cdf, &tail, &pdf}) a->Check(kProbTol);
 }
 
 TEST(NCX2Accuracy, PlainSeriesAgreeWithTheOutwardSums) {
-  Worst cdf("NCX2__Cdf"), pdf("NCX2__Pdf");
+  Accuracy cdf("NCX2__Cdf"), pdf("NCX2__Pdf");
   for (double df : kDfs) {
     for (double lambda : {0.5, 20.0, 300.0, 2000.0}) {
       for (double s : {0.3, 1.0, 2.0}) {
         const double x = s * (df + lambda);
-        cdf.Add(numeric::NCX2__Cdf(df, lambda, x), numeric::NCX2Cdf(df, lambda, x), df, lambda, x);
-        pdf.Add(numeric::NCX2__Pdf(df, lambda, x), numeric::NCX2Pdf(df, lambda, x), df, lambda, x);
+        cdf.Add(numeric::NCX2__Cdf(df, lambda, x), numeric::NCX2Cdf(df, lambda, x),
+                Row("NCX2__Cdf", df, lambda, x));
+        pdf.Add(numeric::NCX2__Pdf(df, lambda, x), numeric::NCX2Pdf(df, lambda, x),
+                Row("NCX2__Pdf", df, lambda, x));
       }
     }
   }
-  cdf.Report();
-  pdf.Report();
   // The forward sums compute each term from its own lnGamma values, with
   // their absolute error near 1e-10, where the outward sums step by ratios.
-  EXPECT_LT(cdf.max, kProbTol) << cdf.where;
-  EXPECT_LT(pdf.max, 1e-9) << pdf.where;
+  cdf.Check(kProbTol);
+  pdf.Check(1e-9);
 }
 
 TEST(NCX2Accuracy, LargeNoncentrality) {
   // Thousands of Poisson terms around the mode; the walk starts there.
-  Worst cdf("NCX2Cdf large");
+  Accuracy cdf("NCX2Cdf large");
   for (double lambda : {1e4, 1e5}) {
     const double sd = std::sqrt(2 * (1 + 2 * lambda));
     const Ncx2 d(3, lambda);
     for (double z : {-3.0, -1.0, 0.5, 2.0}) {
       const double x = 3 + lambda + z * sd;
       cdf.Add(z < 0 ? numeric::NCX2Cdf(3, lambda, x) : numeric::NCX2Tail(3, lambda, x),
-              z < 0 ? bm::cdf(d, x) : bm::cdf(bm::complement(d, x)), 3, lambda, x);
+              z < 0 ? bm::cdf(d, x) : bm::cdf(bm::complement(d, x)),
+              Row(z < 0 ? "NCX2Cdf" : "NCX2Tail", 3, lambda, x));
     }
   }
-  cdf.Report();
   // lnGamma of arguments near 5e4 has an absolute rounding near 1e-11.
-  EXPECT_LT(cdf.max, 1e-8) << cdf.where;
+  cdf.Check(1e-8);
   // Beyond the series limit the normal approximation answers; near the
   // mean X is nearly normal with variance 2 (df + 2 lambda).
   const double lambda = 1e12, x = lambda + 1e6;
@@ -213,14 +194,14 @@ TEST(NCX2Derivatives, AgainstDifferencesAndEachOther) {
 }
 
 TEST(NCX2Solvers, PercentagePointAndNoncentralityAgainstBoost) {
-  Worst pct("NCX2UprPct"), lam("NCX2_Lambda_nxb");
+  Accuracy pct("NCX2UprPct"), lam("NCX2_Lambda_nxb");
   for (double df : {1.0, 2.0, 5.0, 40.0}) {
     for (double lambda : {0.0, 0.3, 3.0, 30.0, 250.0}) {
       const Ncx2 d(df, lambda);
       for (double alpha : {1e-8, 0.01, 0.05, 0.5, 0.9, 0.999}) {
         const double x = numeric::NCX2UprPct(df, lambda, alpha);
         if (lambda > 0) {
-          pct.Add(x, bm::quantile(bm::complement(d, alpha)), df, lambda, alpha);
+          pct.Add(x, bm::quantile(bm::complement(d, alpha)), Row("NCX2UprPct", df, lambda, alpha));
         }
         // The defining property, independent of any reference.
         EXPECT_NEAR(numeric::NCX2Tail(df, lambda, x), alpha, 1e-9 * alpha)
@@ -231,17 +212,15 @@ TEST(NCX2Solvers, PercentagePointAndNoncentralityAgainstBoost) {
       for (double beta : {0.001, 0.1, 0.5, 0.9}) {
         if (numeric::GammaP(df / 2, x / 2) <= beta) continue;
         const double l = numeric::NCX2_Lambda_nxb(df, x, beta);
-        lam.Add(l, Ncx2::find_non_centrality(df, x, beta), df, x, beta);
+        lam.Add(l, Ncx2::find_non_centrality(df, x, beta), Row("NCX2_Lambda_nxb", df, x, beta));
         EXPECT_NEAR(numeric::NCX2Cdf(df, l, x), beta, 1e-9 * beta) << df << " " << x << " " << beta;
       }
     }
   }
-  pct.Report();
-  lam.Report();
   // Boost's root finders stop at their own tolerances; the round trips
   // above are the sharper check.
-  EXPECT_LT(pct.max, 1e-8) << pct.where;
-  EXPECT_LT(lam.max, 1e-7) << lam.where;
+  pct.Check(1e-8);
+  lam.Check(1e-7);
   // Lambda for x the central 5% point: beta = 0.1 means 90% power.
   const double x05 = numeric::GammaUprPct(0.05, 2.5, 0.5);
   EXPECT_EQ(numeric::NCX2_Lambda_nab(5, 0.05, 0.1), numeric::NCX2_Lambda_nxb(5, x05, 0.1));
@@ -287,7 +266,7 @@ TEST(NormalArea, IntervalsOfTheStandardNormal) {
 TEST(NCX2Accuracy, FarTailsAgainstMpmath) {
   std::ifstream in(std::string(TESRA_TEST_DATA_DIR) + "/ncx2_far_tail_data.csv");
   ASSERT_TRUE(in) << "ncx2_far_tail_data.csv";
-  tesra_test::Accuracy acc("NCX2 far tails and normal areas");
+  Accuracy acc("NCX2 far tails and normal areas");
   std::string line;
   int rows = 0;
   while (std::getline(in, line)) {
@@ -306,7 +285,7 @@ TEST(NCX2Accuracy, FarTailsAgainstMpmath) {
     if (fn == "NCX2Tail") got = numeric::NCX2Tail(v[0], v[1], v[2]);
     if (fn == "NormalArea") got = numeric::NormalArea(v[0], v[1]);
     if (fn == "NormalAreaC") got = numeric::NormalAreaC(v[0], v[1]);
-    acc.Add(got, v[3], group + ": " + tesra_test::Row(fn.c_str(), v[0], v[1], v[2]));
+    acc.Add(got, v[3], group + ": " + Row(fn.c_str(), v[0], v[1], v[2]));
     ++rows;
   }
   ASSERT_GT(rows, 0);
