@@ -357,6 +357,16 @@ double d2_NCX2_dx2(double df, double lambda, double x) {
 // ---------------------------------------------------------------------------
 // Percentage point and noncentrality solver.
 
+namespace {
+
+// A Newton step back at the end of the search from the approximation is the
+// rounding of the tail when it is at most this relative: some ten ulp of
+// the distribution function, divided by the density, stay below it except
+// where the percentage point lies within about 1e-6 of 0.
+constexpr double kSettle = 1e-12;
+
+}  // namespace
+
 double NCX2UprPct(double df, double lambda, double alpha) {
   if (Invalid(df, lambda, alpha) || alpha < 0 || alpha > 1) return NaN;
   if (alpha == 0) return INF;
@@ -368,12 +378,20 @@ double NCX2UprPct(double df, double lambda, double alpha) {
   // A mean beyond the largest double, which halving could never leave.
   if (mean == INF) return INF;
   auto tail = [&](double x) { return NCX2Tail(df, lambda, x); };
-  const detail::Bracket b = detail::BracketByScaling(tail, alpha, mean);
-  // The tail's slope is minus the density, and its curvature minus the
+  auto slope = [&](double x) { return -NCX2Pdf(df, lambda, x); };
+  // Newton's steps start from the normal approximation, which leaves them
+  // two or three steps to the root.
+  const double start = NCX2_App_UprPct(df, lambda > 0 ? lambda : 0, alpha);
+  if (start > 0 && start < INF) {
+    const double x = detail::NewtonFromStart(tail, slope, alpha, start, 0, INF, kSettle);
+    if (!std::isnan(x)) return x;
+  }
+  // Where the approximation fails (small means, extreme alpha), the search
+  // starts from a bracket about the mean. The tail's curvature is minus the
   // density's slope: the tail turns where the density peaks.
+  const detail::Bracket b = detail::BracketByScaling(tail, alpha, mean);
   return detail::NewtonDecreasing(
-      tail, [&](double x) { return -NCX2Pdf(df, lambda, x); },
-      [&](double x) { return -d2_NCX2_dx2(df, lambda, x); }, alpha, b.lo, b.hi);
+      tail, slope, [&](double x) { return -d2_NCX2_dx2(df, lambda, x); }, alpha, b.lo, b.hi);
 }
 
 double NCX2_Lambda_nxb(double df, double x, double beta) {

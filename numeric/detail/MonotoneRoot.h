@@ -94,5 +94,41 @@ double NewtonDecreasing(F f, Slope slope, Curvature curvature, double target, do
   return up ? BisectDecreasing(f, target, x, hi) : BisectDecreasing(f, target, lo, x);
 }
 
+// The same Newton steps from a start x near the root instead of from an end
+// of a bracket. From a start on the far side of the root for the curve's
+// bend, the first step crosses the root; from there the steps approach it
+// from one side, and, as in NewtonDecreasing, the search ends at the first x
+// from which a step does not move on in that direction. Near a turning point
+// of the curve the steps may cross the root once more, by a small amount;
+// the first such step back of at most `settle` relative is taken, and the
+// search ends at the next one. NaN where the steps do not settle so (a step
+// that leaves (lo, hi), a slope that is not negative, a larger step back, or
+// kMaxNewton steps), for the caller to fall back on a bracket.
+template <class F, class Slope>
+double NewtonFromStart(F f, Slope slope, double target, double x, double lo, double hi,
+                       double settle) {
+  double direction = 0;
+  bool turned = false;
+  for (int i = 0; i < kMaxNewton; ++i) {
+    const double s = slope(x);
+    if (!(s < 0)) return NaN;
+    const double next = x + (target - f(x)) / s;
+    if (!(next > lo && next < hi)) return NaN;
+    const double step = next - x;
+    if (step == 0) return x;
+    // The first step may cross the root; the second sets the direction.
+    if (i == 1) direction = step;
+    if (i > 1 && (step > 0) != (direction > 0)) {
+      if (turned || !(std::fabs(step) <= settle * std::fabs(x))) {
+        return turned ? x : NaN;
+      }
+      turned = true;
+      direction = step;
+    }
+    x = next;
+  }
+  return NaN;
+}
+
 }  // namespace detail
 }  // namespace numeric

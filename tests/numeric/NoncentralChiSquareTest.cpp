@@ -226,6 +226,86 @@ TEST(NCX2Solvers, PercentagePointAndNoncentralityAgainstBoost) {
   EXPECT_EQ(numeric::NCX2_Lambda_nab(5, 0.05, 0.1), numeric::NCX2_Lambda_nxb(5, x05, 0.1));
 }
 
+// NCX2UprPct's Newton search starts from the normal approximation; before,
+// it started from a bracket about the mean. Both end where a step no longer
+// moves on, so they must agree to within the band of x over which the
+// computed tail equals alpha to its rounding: 1e-15 relative, widened where
+// the tail's rounding spans more than that. That rounding is a few ulp (of 1
+// below the mean, where the tail is 1 - P(X <= x), and of alpha above it)
+// and, at large noncentralities, the jitter of the series between
+// neighbouring doubles (some 2e-13 at lambda = 1000), measured here.
+struct PctRow {
+  double df, lambda, alpha, x;
+};
+// The search from the mean, as it answered before the start moved.
+const PctRow kPctFromTheMean[] = {
+    {1, 0.5, 0.999, 2.5898064337735839e-06}, {1, 0.5, 0.9, 0.026010615780141539},
+    {1, 0.5, 0.5, 0.73217683763433161},      {1, 0.5, 0.1, 4.0311824802620473},
+    {1, 0.5, 0.001, 14.427266727212352},     {1, 0.5, 1e-09, 44.956004481668359},
+    {1, 4, 0.999, 8.5755219459085488e-05},   {1, 4, 0.9, 0.54165343909260955},
+    {1, 4, 0.5, 4.0003174519453983},         {1, 4, 0.1, 10.768583072494707},
+    {1, 4, 0.001, 25.910464932778552},       {1, 4, 1e-09, 63.964917049306187},
+    {1, 100, 0.999, 47.744889582966799},     {1, 100, 0.9, 76.011343104836712},
+    {1, 100, 0.5, 100.00000000145668},       {1, 100, 0.1, 127.27340572527825},
+    {1, 100, 0.001, 171.35418182897504},     {1, 100, 1e-09, 255.92982928911874},
+    {1, 1000, 0.999, 814.10608397843146},    {1, 1000, 0.9, 920.58993669945437},
+    {1, 1000, 0.5, 1000.0000000133664},      {1, 1000, 0.1, 1082.6948121303362},
+    {1, 1000, 0.001, 1204.9929874331119},    {1, 1000, 1e-09, 1415.3083116584148},
+    {1, 10000, 0.999, 9391.5030744831674},   {1, 10000, 0.9, 9745.3320613271026},
+    {1, 10000, 0.5, 10000.00000004673},      {1, 10000, 0.1, 10257.952687502864},
+    {1, 10000, 0.001, 10627.59599692847},    {1, 10000, 1e-09, 11235.535091984417},
+    {5, 0.5, 0.999, 0.23228368821077222},    {5, 0.5, 0.9, 1.7775343784409681},
+    {5, 0.5, 0.5, 4.7942017705777111},       {5, 0.5, 0.1, 10.145187518904624},
+    {5, 0.5, 0.001, 22.40442403459091},      {5, 0.5, 1e-09, 54.787159206666914},
+    {5, 4, 0.999, 0.46051924519505211},      {5, 4, 0.9, 3.2707434564446465},
+    {5, 4, 0.5, 8.1221666003256114},         {5, 4, 0.1, 15.874182541069919},
+    {5, 4, 0.001, 32.057872499549489},       {5, 4, 1e-09, 71.332112686657084},
+    {5, 100, 0.999, 51.063713068753927},     {5, 100, 0.9, 79.751855795403443},
+    {5, 100, 0.5, 104.00657458492532},       {5, 100, 0.1, 131.52453242065613},
+    {5, 100, 0.001, 175.92049583690417},     {5, 100, 1e-09, 260.94491436208932},
+    {5, 1000, 0.999, 817.90475559477932},    {5, 1000, 0.9, 924.50848889240262},
+    {5, 1000, 0.5, 1004.0006657479954},      {5, 1000, 0.1, 1086.7754055244257},
+    {5, 1000, 0.001, 1209.182907412184},     {5, 1000, 1e-09, 1419.6661674820998},
+    {5, 10000, 0.999, 9395.440694106519},    {5, 10000, 0.9, 9749.3063884887761},
+    {5, 10000, 0.5, 10004.000066705205},     {5, 10000, 0.1, 10261.97827471231},
+    {5, 10000, 0.001, 10631.657237276257},   {5, 10000, 1e-09, 11239.652778492102},
+    {30, 0.5, 0.999, 11.782107328299315},    {30, 0.5, 0.9, 20.943564115049924},
+    {30, 0.5, 0.5, 29.825295299771561},      {30, 0.5, 0.1, 40.925535454050696},
+    {30, 0.5, 0.001, 60.691148681713344},    {30, 0.5, 1e-09, 103.36262229657146},
+    {30, 4, 0.999, 13.197179019443817},      {30, 4, 0.9, 23.40603732394516},
+    {30, 4, 0.5, 33.265172615508092},        {30, 4, 0.1, 45.540781670689292},
+    {30, 4, 0.001, 67.290785659078807},      {30, 4, 1e-09, 113.87486825955824},
+    {30, 100, 0.999, 71.99750287940536},     {30, 100, 0.9, 103.18713395368765},
+    {30, 100, 0.5, 129.0424259930534},       {30, 100, 0.1, 158.04351378119947},
+    {30, 100, 0.001, 204.36465975300209},    {30, 100, 1e-09, 292.150739750794},
+    {30, 1000, 0.999, 841.65140870443486},   {30, 1000, 0.9, 949.00129999218439},
+    {30, 1000, 0.5, 1029.0047670743957},     {30, 1000, 0.1, 1112.277330518484},
+    {30, 1000, 0.001, 1235.3659774931109},   {30, 1000, 1e-09, 1446.8959701955444},
+    {30, 10000, 0.999, 9420.0509619869426},  {30, 10000, 0.9, 9774.1459916574622},
+    {30, 10000, 0.5, 10029.000482709282},    {30, 10000, 0.1, 10287.138137136159},
+    {30, 10000, 0.001, 10657.039854539764},  {30, 10000, 1e-09, 11265.388067433476},
+};
+
+TEST(NCX2Solvers, PercentagePointAsFromTheMean) {
+  Accuracy acc("NCX2UprPct against the old start");
+  for (const PctRow& r : kPctFromTheMean) {
+    const double x = numeric::NCX2UprPct(r.df, r.lambda, r.alpha);
+    acc.Add(x, r.x, Row("NCX2UprPct", r.df, r.lambda, r.alpha));
+    // The largest distance from alpha of the tail at the 33 doubles about
+    // the old answer, over the density: half the width of the flat band.
+    double jitter = 0, v = r.x;
+    for (int i = 0; i < 16; ++i) v = std::nextafter(v, 0.0);
+    for (int i = 0; i <= 32; ++i, v = std::nextafter(v, INFINITY)) {
+      jitter = std::fmax(jitter, std::fabs(numeric::NCX2Tail(r.df, r.lambda, v) - r.alpha));
+    }
+    const double ulps = 4 * DBL_EPSILON * (r.x < r.df + r.lambda ? 1 : r.alpha);
+    const double band = 2 * (jitter + ulps) / numeric::NCX2Pdf(r.df, r.lambda, r.x);
+    EXPECT_NEAR(x, r.x, 1e-15 * r.x + band) << r.df << " " << r.lambda << " " << r.alpha;
+  }
+  // Reported, not checked: the band sets the bound above.
+  acc.Check(INFINITY);
+}
+
 TEST(NCX2Approximations, CloseToTheExactLawAndCloserForLargeMeans) {
   // The cube-root normal approximation matches two moments of a scaled
   // central law to the noncentral one, so the skewness it misses leaves an
