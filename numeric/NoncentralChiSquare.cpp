@@ -113,8 +113,12 @@ struct GammaSteps {
 // starts at the peak of w_j y^(h+j) e^-y / Gamma(h + j + 1), the weight times
 // the leading term of P, whose ratio m y / ((j + 1)(h + j + 1)) falls
 // through 1 below the mode; far above it, where Q underflows, at the peak of
-// w_j y^(h+j-1) e^-y / Gamma(h + j), above the mode.
-double GammaMixture(double h, double m, double y, bool tail) {
+// w_j y^(h+j-1) e^-y / Gamma(h + j), above the mode. (The side is a
+// template argument and the clamps at 0 plain comparisons, so that the inner
+// steps carry no test of the side nor a call of fmax: together a third of
+// the walk's time.)
+template <bool tail>
+double GammaMixture(double h, double m, double y) {
   auto fresh = [&](double j) { return tail ? GammaQ(j + h, y) : GammaP(j + h, y); };
   double j0 = std::floor(m);
   double g0 = fresh(j0);
@@ -132,7 +136,8 @@ double GammaMixture(double h, double m, double y, bool tail) {
   // Each side stops once its G has fallen to 0.
   auto up = [&](double&) {
     if (!(tail || gu > 0)) return 0.0;
-    gu = std::fmax(gu + sign * tu, 0.0);
+    gu += sign * tu;
+    if (gu < 0) gu = 0;
     tu = steps.NextUp(tu, ju);
     wu *= m / (ju + 1);
     ju += 1;
@@ -140,7 +145,8 @@ double GammaMixture(double h, double m, double y, bool tail) {
     return wu * gu;
   };
   auto down = [&](double&) {
-    gl = std::fmax(gl - sign * tl, 0.0);
+    gl -= sign * tl;
+    if (gl < 0) gl = 0;
     tl = steps.NextDown(tl, jl);
     wl *= jl / m;
     jl -= 1;
@@ -154,13 +160,13 @@ double GammaMixture(double h, double m, double y, bool tail) {
 double NCX2CdfSum(double h, double m, double y) {
   if (y <= 0) return 0;
   if (m <= 0) return GammaP(h, y);
-  return GammaMixture(h, m, y, false);
+  return GammaMixture<false>(h, m, y);
 }
 
 double NCX2TailSum(double h, double m, double y) {
   if (y <= 0) return 1;
   if (m <= 0) return GammaQ(h, y);
-  return GammaMixture(h, m, y, true);
+  return GammaMixture<true>(h, m, y);
 }
 
 }  // namespace
