@@ -9,6 +9,8 @@ packages=(
   g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   # reference values for the numerical tests (headers only)
   libboost-dev
+  # the generators of the numerical tests' data files (not needed to run them)
+  python3-mpmath
   # Win32 layer: PNG output of the headless back end, X11 back end
   libpng-dev libx11-dev libxext-dev libxfixes-dev
   # PostScript output is checked by rendering it
