@@ -5,6 +5,7 @@
 // against a sum of cell pyramids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
