@@ -260,6 +260,48 @@ TEST(RegularTest, SameComplexOnEveryBuild) {
   }
 }
 
+// The vertices of a face, from its edges' end points.
+std::set<int> Corners(const PComplex& p, int k, int f) {
+  std::set<int> corners;
+  std::vector<const Face*> pending{&p.faceLists[k].faces[f]};
+  while (!pending.empty()) {
+    const Face* face = pending.back();
+    pending.pop_back();
+    if (face->count == 0) corners.insert(face->base);
+    for (int i = 0; i < face->count; ++i) pending.push_back(face->facets[i].face);
+  }
+  return corners;
+}
+
+// The duality the two builders share: 120-cell vertex i points at the
+// centre of 600-cell cell i, and 120-cell cell c is centred on the
+// direction of 600-cell vertex c.
+TEST(RegularTest, HundredTwentyCellIsTheDual) {
+  PComplex c120, c600;
+  c120.Cell120(2);
+  c600.Cell600(2);
+  auto expectSameDirection = [](linalg::Column a, linalg::Column b, const char* what, int i) {
+    a = a * (1 / std::sqrt(a * a));
+    b = b * (1 / std::sqrt(b * b));
+    const linalg::Column d = a - b;
+    EXPECT_NEAR(std::sqrt(d * d), 0, 1e-12) << what << " " << i;
+  };
+  for (int i = 0; i < 600; ++i) {
+    linalg::Column centre(4);
+    centre.Zero();
+    for (int v : Corners(c600, 3, i)) centre += c600.vertices[v];
+    expectSameDirection(c120.vertices[i], centre, "vertex", i);
+  }
+  for (int c = 0; c < 120; ++c) {
+    const std::set<int> corners = Corners(c120, 3, c);
+    ASSERT_EQ(corners.size(), 20u);
+    linalg::Column centre(4);
+    centre.Zero();
+    for (int v : corners) centre += c120.vertices[v];
+    expectSameDirection(centre, c600.vertices[c], "cell", c);
+  }
+}
+
 // The n-orthoplex: C(n, k+1) 2^(k+1) k-faces, vertices +-radius on the axes
 // in axis order, and volume (2 radius)^n / n!.
 TEST(RegularTest, CrossPolytopes) {
