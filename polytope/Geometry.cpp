@@ -222,10 +222,6 @@ bool Measurable(const PComplex& p) {
   return true;
 }
 
-}  // namespace
-
-namespace {
-
 // Whether vertex v is among the vertices of face f, by a walk down f's
 // faces. Each face's answer is kept for the walk numbered `stamp`, so within
 // one walk no face is looked at twice.
