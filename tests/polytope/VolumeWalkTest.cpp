@@ -3,8 +3,10 @@
 // the top face's base), which is kept here as the reference, and to the
 // closed form of an n-cube too large for that walk.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,9 +73,30 @@ std::vector<Shape> Shapes() {
   return shapes;
 }
 
+// The standard simplex writes "simplex.txt" into the current directory, so
+// the comparison runs in a temporary one.
+class VolumeWalkInTempDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/polytope_volume_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    previous_ = cwd;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+  void TearDown() override {
+    std::remove("simplex.txt");
+    ASSERT_EQ(chdir(previous_.c_str()), 0);
+    rmdir(dir_.c_str());
+  }
+  std::string dir_, previous_;
+};
+
 // After setup, and again with the whole orientation reversed (every top
 // facet at -1), which the chain walk turns into the negated volume.
-TEST(VolumeWalkTest, AgreesWithTheChainWalk) {
+TEST_F(VolumeWalkInTempDir, AgreesWithTheChainWalk) {
   for (const Shape& shape : Shapes()) {
     PComplex p;
     shape.build(p);
