@@ -1,6 +1,9 @@
 #include "polytope/Geometry.h"
 
+#include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <vector>
 
 #include "linalg/Fatal.h"
 #include "linalg/Lu.h"
@@ -54,55 +57,163 @@ Column Normal(const PComplex& p, const Face* f) {
 
 namespace {
 
-// Walks every chain of faces below one top face, depth first, and sums the
-// determinants of the simplices the chains span from the base vertex.
-class ChainWalk {
+// The volume of every face, level by level, from the volumes of its facets:
+// a k-face F with base vertex x is the union of the pyramids from x over its
+// facets, so vol(F) = (1/k) * sum over facets G of dist(x, aff G) * vol(G).
+// Facets through x have distance 0; this is the cone decomposition of the
+// chain walk (each chain spans a simplex of a pyramid), summed face by face
+// instead of chain by chain, so the cost is a polynomial in the number of
+// faces rather than n! per top face.
+//
+// The distances are unsigned, so the orientation is read from one chain that
+// spans a proper simplex: from each face step to its facet farthest from the
+// face's base. In an oriented convex complex every such simplex has the sign
+// of the whole face.
+//
+// A level is walked facet by facet: each (k-1)-face's basis is built once,
+// from its own farthest-facet chain, and used at once for every k-face it
+// bounds, so no table of bases is kept.
+class FaceVolumes {
  public:
-  explicit ChainWalk(const PComplex& p)
-      : p_(p), n_(p.dim), vertexCount_(p.VertexCount()), m_(p.dim, p.dim) {}
+  explicit FaceVolumes(const PComplex& p)
+      : p_(p), n_(p.dim), best_(p.dim + 1), frame_(p.dim * p.dim), y_(p.dim) {
+    // Vertices have volume 1 and no facets.
+    std::vector<double> below(p.faceLists[0].count, 1.0);
+    best_[0].assign(p.faceLists[0].count, -1);
+    for (int k = 1; k <= n_; ++k) {
+      const FaceList& list = p.faceLists[k];
+      const FaceList& facets = p.faceLists[k - 1];
+      Cofacets(k);
+      std::vector<double> volumes(list.count, 0.0);
+      std::vector<double> farthest(list.count, 0.0);
+      best_[k].assign(list.count, -1);
+      for (int g = 0; g < facets.count; ++g) {
+        const Face& facet = facets.faces[g];
+        if (below[g] == 0 || !Valid(facet.base) || !Frame(facet, k - 1)) continue;
+        const double* o = p.vertices[facet.base].data;
+        for (int c = start_[g]; c < start_[g + 1]; ++c) {
+          const int f = cofacets_[c].face;
+          const Face& face = list.faces[f];
+          if (face.base == facet.base || !Valid(face.base)) continue;
+          const double* x = p.vertices[face.base].data;
+          for (int r = 0; r < n_; ++r) y_[r] = x[r] - o[r];
+          const double h = Residual(y_.data(), frame_.data(), k - 1);
+          volumes[f] += h * below[g];
+          // The first facet in facet order wins a tie.
+          const int i = cofacets_[c].index;
+          if (h > farthest[f] || (h == farthest[f] && h > 0 && i < best_[k][f])) {
+            farthest[f] = h;
+            best_[k][f] = i;
+          }
+        }
+      }
+      for (double& v : volumes) v /= k;
+      below.swap(volumes);
+    }
+    top_.swap(below);
+  }
 
-  double Sum(const Face& top) {
-    b_ = top.base;
-    sum_ = 0;
-    if (b_ < 0 || b_ >= vertexCount_) return 0;
-    Descend(top, n_, 1);
-    return sum_;
+  // The signed volume of top face a.
+  double Top(int a) const {
+    if (top_[a] == 0 || best_[n_][a] < 0) return 0;
+    const Face* f = &p_.faceLists[n_].faces[a];
+    const Vertex& b = p_.vertices[f->base];
+    linalg::Matrix m(n_, n_);
+    int r = 1;
+    for (int j = n_ - 1; j >= 0; --j) {
+      const int i = best_[j + 1][p_.faceLists[j + 1].IndexOf(f)];
+      if (i < 0) return 0;
+      r *= f->facets[i].sign;
+      f = f->facets[i].face;
+      const Vertex& v = p_.vertices[f->base];
+      for (int row = 0; row < n_; ++row) m.data[row * n_ + n_ - 1 - j] = v.data[row] - b.data[row];
+    }
+    const double d = linalg::det(m);
+    if (d == 0 || r == 0) return 0;
+    return (r > 0) == (d > 0) ? top_[a] : -top_[a];
   }
 
  private:
-  // f is the face at level `level`; r its cumulative sign.
-  void Descend(const Face& f, int level, int r) {
-    const int j = level - 1;
-    const int column = n_ - 1 - j;
-    for (int i = 0; i < f.count; ++i) {
-      if (!f.facets[i].face) continue;  // not linked yet: no chain through it
-      const Face& g = *f.facets[i].face;
-      const int rj = f.facets[i].sign * r;
-      // A chain through the base vertex, or through a face that shares its
-      // parent's base, spans a degenerate simplex.
-      if (g.base == b_ || g.base == f.base) continue;
-      if (g.base < 0 || g.base >= vertexCount_) continue;
-      const Vertex& v = p_.vertices[g.base];
-      const Vertex& o = p_.vertices[b_];
-      for (int row = 0; row < n_; ++row) m_.data[row * n_ + column] = v.data[row] - o.data[row];
-      if (j == 0) {
-        const double d = linalg::det(m_);
-        sum_ += rj > 0 ? d : -d;
-      } else {
-        Descend(g, j, rj);
+  struct Cofacet {
+    int face;   // a k-face
+    int index;  // the position of the (k-1)-face among its facets
+  };
+
+  bool Valid(int v) const { return v >= 0 && v < p_.VertexCount(); }
+
+  // For every (k-1)-face, the k-faces it bounds, grouped by facet number.
+  void Cofacets(int k) {
+    const FaceList& list = p_.faceLists[k];
+    const FaceList& facets = p_.faceLists[k - 1];
+    start_.assign(facets.count + 1, 0);
+    numbers_.clear();
+    for (int f = 0; f < list.count; ++f) {
+      const Face& face = list.faces[f];
+      for (int i = 0; i < face.count; ++i) {
+        const int g = facets.IndexOf(face.facets[i].face);
+        numbers_.push_back(g);
+        if (g >= 0) ++start_[g + 1];
+      }
+    }
+    for (int g = 0; g < facets.count; ++g) start_[g + 1] += start_[g];
+    cofacets_.resize(start_[facets.count]);
+    std::vector<int> next(start_.begin(), start_.end() - 1);
+    std::size_t at = 0;
+    for (int f = 0; f < list.count; ++f) {
+      const Face& face = list.faces[f];
+      for (int i = 0; i < face.count; ++i) {
+        const int g = numbers_[at++];
+        if (g >= 0) cofacets_[next[g]++] = Cofacet{f, i};
       }
     }
   }
 
+  // An orthonormal basis of the directions of the k-face f, into frame_,
+  // from the proper simplex that its farthest-facet chain spans. False when
+  // the chain breaks off (the face is degenerate).
+  bool Frame(const Face& f, int k) {
+    const Face* face = &f;
+    const double* o = p_.vertices[f.base].data;
+    for (int j = k; j >= 1; --j) {
+      const int i = best_[j][p_.faceLists[j].IndexOf(face)];
+      if (i < 0) return false;
+      face = face->facets[i].face;
+      double* e = frame_.data() + (k - j) * n_;
+      const double* v = p_.vertices[face->base].data;
+      for (int r = 0; r < n_; ++r) e[r] = v[r] - o[r];
+      const double len = Residual(e, frame_.data(), k - j);
+      if (len == 0) return false;
+      for (int r = 0; r < n_; ++r) e[r] /= len;
+    }
+    return true;
+  }
+
+  // Removes from y its components along the m orthonormal rows of q and
+  // returns the length of what is left.
+  double Residual(double* y, const double* q, int m) const {
+    for (int c = 0; c < m; ++c) {
+      const double* e = q + c * n_;
+      double dot = 0;
+      for (int r = 0; r < n_; ++r) dot += e[r] * y[r];
+      for (int r = 0; r < n_; ++r) y[r] -= dot * e[r];
+    }
+    double sq = 0;
+    for (int r = 0; r < n_; ++r) sq += y[r] * y[r];
+    return std::sqrt(sq);
+  }
+
   const PComplex& p_;
   int n_;
-  int vertexCount_;
-  Matrix m_;
-  int b_ = 0;
-  double sum_ = 0;
+  std::vector<std::vector<int>> best_;  // per level: the farthest facet of each face, -1 if none
+  std::vector<double> frame_;           // the current facet's basis, k rows of n
+  std::vector<double> y_;
+  std::vector<int> start_;  // cofacets_ of facet g: start_[g] to start_[g+1]
+  std::vector<Cofacet> cofacets_;
+  std::vector<int> numbers_;
+  std::vector<double> top_;  // unsigned volumes of the top faces
 };
 
-// True when the chain walk may read the complex: dim coordinates on every vertex.
+// True when the volume may be computed: dim coordinates on every vertex.
 bool Measurable(const PComplex& p) {
   if (p.dim < 1 || !p.faceLists || Dim(p) != p.dim) return false;
   for (int v = 0; v < p.VertexCount(); ++v) {
@@ -111,21 +222,88 @@ bool Measurable(const PComplex& p) {
   return true;
 }
 
+// Whether vertex v is among the vertices of face f, by a walk down f's
+// faces. Each face's answer is kept for the walk numbered `stamp`, so within
+// one walk no face is looked at twice.
+struct Containment {
+  std::vector<std::vector<int>> stamps;  // per list: the walk that answered for the face
+  std::vector<std::vector<char>> found;  // per list: that walk's answer
+  int stamp = 0;
+
+  explicit Containment(const PComplex& p) : stamps(p.dim + 1), found(p.dim + 1) {
+    for (int k = 0; k <= p.dim; ++k) {
+      stamps[k].assign(p.faceLists[k].count, 0);
+      found[k].assign(p.faceLists[k].count, 0);
+    }
+  }
+
+  bool Contains(const PComplex& p, const Face& f, int level, int v) {
+    if (level == 0) return f.base == v;
+    const FaceList& below = p.faceLists[level - 1];
+    for (int i = 0; i < f.count; ++i) {
+      const int g = below.IndexOf(f.facets[i].face);
+      if (g < 0) continue;
+      if (stamps[level - 1][g] != stamp) {
+        found[level - 1][g] = Contains(p, below.faces[g], level - 1, v);
+        stamps[level - 1][g] = stamp;
+      }
+      if (found[level - 1][g]) return true;
+    }
+    return false;
+  }
+};
+
 }  // namespace
+
+int VolumeSign(const PComplex& p) {
+  if (!Measurable(p)) return 0;
+  const int n = p.dim;
+  if (p.faceLists[n].count != 1) {
+    const double x = Volume(p);
+    return x > 0 ? 1 : x < 0 ? -1 : 0;
+  }
+  // One chain from the top face down to a vertex in which no face contains
+  // the base of the face above it spans a proper simplex (a vertex of a
+  // convex polytope off a face is off that face's span), and in an oriented
+  // complex that simplex has the sign of the whole.
+  Containment containment(p);
+  const Face* f = &p.faceLists[n].faces[0];
+  const int b = f->base;
+  if (b < 0 || b >= p.VertexCount()) return 0;
+  Matrix m(n, n);
+  int r = 1;
+  for (int j = n - 1; j >= 0; --j) {
+    ++containment.stamp;
+    const Face* next = nullptr;
+    for (int i = 0; i < f->count && !next; ++i) {
+      const Face* g = f->facets[i].face;
+      if (!g || g->base < 0 || g->base >= p.VertexCount() || g->base == f->base) continue;
+      if (containment.Contains(p, *g, j, f->base)) continue;
+      next = g;
+      r *= f->facets[i].sign;
+    }
+    if (!next) return 0;
+    f = next;
+    const Vertex& v = p.vertices[f->base];
+    for (int row = 0; row < n; ++row)
+      m.data[row * n + n - 1 - j] = v.data[row] - p.vertices[b].data[row];
+  }
+  const double d = linalg::det(m);
+  if (d == 0 || r == 0) return 0;
+  return (r > 0) == (d > 0) ? 1 : -1;
+}
 
 double Volume(const PComplex& p) {
   if (!Measurable(p)) return 0;
-  ChainWalk walk(p);
-  const FaceList& top = p.faceLists[p.dim];
+  const FaceVolumes volumes(p);
   double sum = 0;
-  for (int a = 0; a < top.count; ++a) sum += walk.Sum(top.faces[a]);
-  return sum / numeric::Factorial(p.dim);
+  for (int a = 0; a < p.faceLists[p.dim].count; ++a) sum += volumes.Top(a);
+  return sum;
 }
 
 double Volume(const PComplex& p, int a) {
   if (!Measurable(p) || a < 0 || a >= p.faceLists[p.dim].count) return 0;
-  ChainWalk walk(p);
-  return walk.Sum(p.faceLists[p.dim].faces[a]) / numeric::Factorial(p.dim);
+  return FaceVolumes(p).Top(a);
 }
 
 double Volume3(const PComplex& p, int a) {

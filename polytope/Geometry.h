@@ -31,7 +31,20 @@ linalg::Column Normal(const PComplex& p, const Face* f);
 // The signed volume of the complex, by a cone decomposition of every top
 // face from its base vertex: positive for an oriented convex polytope. 0 when
 // the vertices do not have dim coordinates (a projected copy, for instance).
+// Each face's volume comes from its facets' volumes and distances, so the
+// cost grows with the number of faces times their facets; the complex must
+// be convex with every face's boundary consistently oriented (as the
+// builders and Setup make it), since the orientation is read from one chain
+// of faces rather than summed over all of them.
 double Volume(const PComplex& p);
+
+// The sign of Volume(p), +1, -1 or 0, read from a single chain of faces
+// that spans a proper simplex. For an oriented convex complex with one top
+// face this is the sign of its volume at a fraction of the cost: it looks at
+// a few faces per level instead of all of them. With several top faces it
+// falls back to Volume. 0 when there is no such chain (a flat complex) or
+// the volume cannot be measured.
+int VolumeSign(const PComplex& p);
 
 // The same for top face number a alone; 0 when there is no such face.
 double Volume(const PComplex& p, int a);

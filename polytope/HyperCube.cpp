@@ -4,14 +4,19 @@
 // a subset of S, has bit j set when axis j is fixed at +size. Faces of one
 // dimension are grouped by S in colexicographic order and, within a group,
 // by the fixed values read as a number (lowest fixed axis = lowest bit).
+// The facets of a face are numbered from its code directly, so linking
+// costs a few operations per facet rather than a scan of the list below.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
 #include "numeric/Gamma.h"
+#include "polytope/Colex.h"
 #include "polytope/Combo.h"
 #include "polytope/Failure.h"
 #include "polytope/PComplex.h"
@@ -20,14 +25,24 @@ namespace polytope {
 
 namespace {
 
-struct Code {
-  std::uint32_t fixed;   // S: the fixed axes
-  std::uint32_t values;  // F: the fixed axes at +size
-};
-
 [[noreturn]] void Refuse(const char* format, int n) {
   std::printf(format, n);
   std::exit(0);
+}
+
+// The number of the face with fixed axes s and values f among the faces of
+// its dimension: the colexicographic rank of s times the group size, plus
+// the values of the fixed axes read as a number. This inverts the numbering
+// of the enumeration below, so a face's facets are found without a search.
+int FaceNumber(int n, std::uint32_t s, std::uint32_t f) {
+  std::uint32_t t = 0;
+  int r = 0;
+  for (int j = 0; j < n; ++j) {
+    if (!((s >> j) & 1)) continue;
+    t |= ((f >> j) & 1u) << r;
+    ++r;
+  }
+  return static_cast<int>((ColexRank(s) << r) + t);
 }
 
 }  // namespace
@@ -49,10 +64,8 @@ void PComplex::HyperCube(int n, double size) {
     Init(n);
     const int vertexCount = counts[0];
     vertices = new Vertex[vertexCount];
-    std::vector<std::vector<Code>> codes(n + 1);
     for (int i = 0; i <= n; ++i) {
       faceLists[i].ReSize(counts[i]);
-      codes[i].resize(counts[i]);
       if (i >= 1) {
         for (int k = 0; k < counts[i]; ++k) faceLists[i].faces[k].ReSize(2 * i);
       }
@@ -63,9 +76,9 @@ void PComplex::HyperCube(int n, double size) {
       vertex.ReSize(n, 1);
       for (int j = 0; j < n; ++j) vertex[j] = ((v >> j) & 1) ? size : -size;
       faceLists[0].faces[v] = v;
-      codes[0][v] = Code{Mask[n], static_cast<std::uint32_t>(v)};
     }
 
+    std::vector<int> numbers;
     for (int i = 1; i <= n - 1; ++i) {
       FaceList& list = faceLists[i];
       FaceList& below = faceLists[i - 1];
@@ -78,20 +91,18 @@ void PComplex::HyperCube(int n, double size) {
             std::printf("Error k = %d\n", k);
             std::exit(0);
           }
-          codes[i][k] = Code{s.bits, f};
-          Face& face = list.faces[k];
-          int m = 0;
-          for (int j = 0; j < counts[i - 1]; ++j) {
-            const Code& c = codes[i - 1][j];
-            if ((c.fixed & s.bits) != s.bits || (c.values & s.bits) != f) continue;
-            if (m < face.count) {
-              face.facets[m] = Facet(&below.faces[j], 1);
-            } else {
-              std::printf("Error  %d >= %d\n", m, face.count);
-              error = true;
-            }
-            ++m;
+          // The facets fix one more axis a, at -size or +size; they are
+          // linked in list order.
+          numbers.clear();
+          for (int a = 0; a < n; ++a) {
+            const std::uint32_t bit = std::uint32_t{1} << a;
+            if (s.bits & bit) continue;
+            numbers.push_back(FaceNumber(n, s.bits | bit, f));
+            numbers.push_back(FaceNumber(n, s.bits | bit, f | bit));
           }
+          std::sort(numbers.begin(), numbers.end());
+          Face& face = list.faces[k];
+          for (int m = 0; m < face.count; ++m) face.facets[m] = Facet(&below.faces[numbers[m]], 1);
           ++k;
         }
       }

@@ -72,8 +72,8 @@ bool PComplex::Setup() {
   }
 
   // Turn the (dim-1)-faces so that the whole has positive volume and enters
-  // the top face with sign +1.
-  const int s = Volume(*this) > 0 ? 1 : -1;
+  // the top face with sign +1. Only the volume's sign matters here.
+  const int s = VolumeSign(*this) > 0 ? 1 : -1;
   FaceList& top = faceLists[dim];
   for (int t = 0; t < top.count; ++t) {
     Face& face = top.faces[t];
