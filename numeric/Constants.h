@@ -23,7 +23,7 @@ inline constexpr long double LOGPI = 1.144729885849400135146119L;
 
 // The quiet NaN whose 64 bits are all set except the sign bit. Where the
 // compiler cannot build that pattern as a constant, any quiet NaN will do:
-// callers test with IsNaN or x != x, never by comparing bits.
+// callers test with std::isnan, never by comparing bits.
 #if defined(__GNUC__) || defined(__clang__)
 inline constexpr double NaN = __builtin_nan("0xfffffffffffff");
 #else

@@ -6,6 +6,8 @@
 #include "numeric/Gamma.h"
 #include "numeric/IncompleteGamma.h"
 #include "numeric/NormalIntegral.h"
+#include "numeric/detail/MonotoneRoot.h"
+#include "numeric/detail/PoissonMixture.h"
 
 // Sections: limits and series helpers; distribution function and tail;
 // densities; derivatives; percentage point and noncentrality solver;
@@ -18,13 +20,18 @@ namespace numeric {
 
 namespace {
 
-// Above this noncentrality j ln m - m - lnGamma(j + 1) loses more than a few
-// digits to rounding; the normal approximation is the better answer there.
-constexpr double kSeriesLambda = 1e11;
+using detail::Anchor;
+using detail::ForwardTooLong;
+using detail::kTinyStart;
+using detail::LnPoissonWeight;
+using detail::OutwardSum;
+using detail::PeakIndex;
+using detail::Walk;
 
-// Outward walks end after about 10 sqrt(lambda) sweeps (some 2e6 at the
-// series limit); this only guards against a runaway.
-constexpr long kMaxSweeps = 10000000;
+// Above this noncentrality the logarithms of the terms (lnGamma of
+// arguments near lambda/2 among them) lose more than a few digits to
+// rounding; the normal approximation is the better answer there.
+constexpr double kSeriesLambda = 1e11;
 
 // The forward series need about m + 10 sqrt(m) terms. Each term of the plain
 // distribution function is an incomplete gamma function, so it gets a lower
@@ -32,12 +39,16 @@ constexpr long kMaxSweeps = 10000000;
 constexpr double kMaxForwardTerms = 1e6;
 constexpr double kMaxPlainCdfTerms = 2e4;
 
-// Far in a tail Newton's steps shrink to about one Mills ratio each and
-// creep; after this many the rest of the bracket is bisected.
-constexpr int kMaxNewton = 100;
+// Whether the distribution function and tail leave their series for the
+// normal approximation: above kSeriesLambda, or where df/2 + j no longer
+// moves with j (df/2 beyond 2^53), so that every term would repeat the
+// central one.
+inline bool BeyondSeries(double df, double lambda) {
+  return lambda > kSeriesLambda || df / 2 + 1 == df / 2;
+}
 
 inline bool Invalid(double df, double lambda, double x) {
-  return df != df || lambda != lambda || x != x || df < 0;
+  return std::isnan(df) || std::isnan(lambda) || std::isnan(x) || df < 0;
 }
 
 // j ln r for the term of index j, with the j = 0 term free of 0 * -inf when
@@ -46,58 +57,18 @@ inline double JLog(double j, double r) {
   return j == 0 ? 0 : j * std::log(r);
 }
 
-// ln of the Poisson weight of index j.
-inline double LnPois(double j, double m) {
-  return JLog(j, m) - m - lnGammaF(j + 1);
-}
-
-// Whether a forward series from j = 0 would need more than `limit` terms.
-inline bool TooManyTerms(double m, double limit) {
-  return m + 10 * std::sqrt(m) + 100 > limit;
-}
-
-// The index of the largest term of sum_j r^j / (j! Gamma(c + j)), the shape
-// of the density (c = h) and the first derivative (c = h + 1) series: the
-// root of (j + c)(j + 1) = r, rounded up; 0 when the terms fall from the
-// start.
-inline double PeakIndex(double r, double c) {
-  if (2 * (c + 1) > r) return 0;
-  return std::ceil((std::sqrt(4 * (r - c) + (c + 1) * (c + 1)) - (c + 1)) / 2);
-}
-
-// Sums positive terms outward from index j0 with term t0, given up(j) =
-// t(j+1)/t(j); each sweep adds one term above and, while the index is above
-// 0, one below, and the walk ends with the first sweep that adds nothing.
-template <class Ratio>
-double OutwardSum(double j0, double t0, Ratio up) {
-  double sum = t0, tu = t0, tl = t0, ju = j0, jl = j0;
-  for (long sweep = 0; sweep < kMaxSweeps; ++sweep) {
-    const double before = sum;
-    tu *= up(ju);
-    ju += 1;
-    sum += tu;
-    if (jl > 0) {
-      jl -= 1;
-      tl /= up(jl);
-      sum += tl;
-    }
-    if (!(sum > before)) return sum;  // also ends on a NaN
-  }
-  return NaN;
-}
-
 // Sums term(j) for j = 0, 1, ... until a term leaves the sum unchanged at an
 // index past `peak` where done(j) also holds. Starting from j = 0 the first
 // terms may underflow to nothing, so the stop waits for the peak. NaN when
 // the terms past the peak would not fit in `limit`.
 template <class Term, class Done>
 double ForwardSum(double peak, double limit, Term term, Done done) {
-  if (TooManyTerms(peak, limit)) return NaN;
+  if (ForwardTooLong(peak, limit)) return NaN;
   double sum = 0;
   for (double j = 0; j <= limit; j += 1) {
     const double before = sum;
     sum += term(j);
-    if (sum != sum) return sum;
+    if (std::isnan(sum)) return sum;
     if (sum == before && j > peak && done(j)) return sum;
   }
   return NaN;
@@ -134,73 +105,68 @@ struct GammaSteps {
   }
 };
 
-// P(X <= x) as the mixture walked outward from the Poisson mode, the
-// incomplete gamma stepped by its recurrence
-//   P(a + 1, y) = P(a, y) - y^a e^-y / Gamma(a + 1).
-double NCX2CdfSum(double h, double m, double y) {
-  if (y <= 0) return 0;
-  if (m <= 0) return GammaP(h, y);
-  const double j0 = std::floor(m);
-  const double w0 = std::exp(LnPois(j0, m));
-  const double g0 = GammaP(j0 + h, y);
+// sum_j w_j G_j for G_j = P(h + j, y), or for the tail Q(h + j, y), walked
+// outward from the Poisson mode with G stepped by its recurrence
+//   P(a + 1, y) = P(a, y) - y^a e^-y / Gamma(a + 1)
+// (Q rises by the same terms): P falls upward and rises downward, Q the
+// reverse. Far below the mean, where P underflows at the mode, the walk
+// starts at the peak of w_j y^(h+j) e^-y / Gamma(h + j + 1), the weight times
+// the leading term of P, whose ratio m y / ((j + 1)(h + j + 1)) falls
+// through 1 below the mode; far above it, where Q underflows, at the peak of
+// w_j y^(h+j-1) e^-y / Gamma(h + j), above the mode. (The side is a
+// template argument and the clamps at 0 plain comparisons, so that the inner
+// steps carry no test of the side nor a call of fmax: together a third of
+// the walk's time.)
+template <bool tail>
+double GammaMixture(double h, double m, double y) {
+  auto fresh = [&](double j) { return tail ? GammaQ(j + h, y) : GammaP(j + h, y); };
+  double j0 = std::floor(m);
+  double g0 = fresh(j0);
+  // With df = 0 the index 0 is the atom at 0, whose Q is exactly 0.
+  Anchor anchor{!(g0 >= kTinyStart) && h + j0 > 0, g0};
+  if (anchor.on) {
+    j0 = tail ? std::fmax(j0, PeakIndex(m * y, h)) : std::fmin(j0, PeakIndex(m * y, h + 1));
+    anchor.value = g0 = fresh(j0);
+  }
+  const double w0 = std::exp(LnPoissonWeight(j0, m));
   const GammaSteps steps(h, y);
-  double sum = w0 * g0;
+  const double sign = tail ? 1 : -1;  // the change of G upward
   double ju = j0, wu = w0, gu = g0, tu = steps.Up(j0);
   double jl = j0, wl = w0, gl = g0, tl = steps.Down(j0);
-  for (long sweep = 0; sweep < kMaxSweeps; ++sweep) {
-    const double before = sum;
-    if (gu > 0) {
-      gu -= tu;
-      if (gu < 0) gu = 0;
-      tu = steps.NextUp(tu, ju);
-      wu *= m / (ju + 1);
-      ju += 1;
-      sum += wu * gu;
-    }
-    if (jl > 0) {
-      gl += tl;
-      tl = steps.NextDown(tl, jl);
-      wl *= jl / m;
-      jl -= 1;
-      sum += wl * gl;
-    }
-    // A NaN never repeats; it is the answer.
-    if (sum == before || sum != sum) return sum;
-  }
-  return NaN;
-}
-
-// P(X >= x) by the same walk on Q, which grows upward and shrinks downward by
-// the same terms.
-double NCX2TailSum(double h, double m, double y) {
-  if (y <= 0) return 1;
-  if (m <= 0) return GammaQ(h, y);
-  const double j0 = std::floor(m);
-  const double w0 = std::exp(LnPois(j0, m));
-  const double q0 = GammaQ(j0 + h, y);
-  const GammaSteps steps(h, y);
-  double sum = w0 * q0;
-  double ju = j0, wu = w0, qu = q0, tu = steps.Up(j0);
-  double jl = j0, wl = w0, ql = q0, tl = steps.Down(j0);
-  for (long sweep = 0; sweep < kMaxSweeps; ++sweep) {
-    const double before = sum;
-    qu += tu;
+  // Each side stops once its G has fallen to 0.
+  auto up = [&](double&) {
+    if (!(tail || gu > 0)) return 0.0;
+    gu += sign * tu;
+    if (gu < 0) gu = 0;
     tu = steps.NextUp(tu, ju);
     wu *= m / (ju + 1);
     ju += 1;
-    sum += wu * qu;
-    if (jl > 0 && ql > 0) {
-      ql -= tl;
-      if (ql < 0) ql = 0;
-      tl = steps.NextDown(tl, jl);
-      wl *= jl / m;
-      jl -= 1;
-      sum += wl * ql;
-    }
-    // A NaN never repeats; it is the answer.
-    if (sum == before || sum != sum) return sum;
-  }
-  return NaN;
+    if (!tail) anchor.Refresh(gu, [&] { return fresh(ju); });
+    return wu * gu;
+  };
+  auto down = [&](double&) {
+    gl -= sign * tl;
+    if (gl < 0) gl = 0;
+    tl = steps.NextDown(tl, jl);
+    wl *= jl / m;
+    jl -= 1;
+    if (tail) anchor.Refresh(gl, [&] { return fresh(jl); });
+    return wl * gl;
+  };
+  return Walk(w0 * g0, 0.0, up, down, [&] { return jl > 0 && (!tail || gl > 0); });
+}
+
+// P(X <= x) and P(X >= x) as the mixture.
+double NCX2CdfSum(double h, double m, double y) {
+  if (y <= 0) return 0;
+  if (m <= 0) return GammaP(h, y);
+  return GammaMixture<false>(h, m, y);
+}
+
+double NCX2TailSum(double h, double m, double y) {
+  if (y <= 0) return 1;
+  if (m <= 0) return GammaQ(h, y);
+  return GammaMixture<true>(h, m, y);
 }
 
 }  // namespace
@@ -214,7 +180,7 @@ double NCX2Cdf(double df, double lambda, double x) {
   if (x == INF) return 1;
   // The whole mass lies beyond any finite x.
   if (df == INF || lambda == INF) return 0;
-  if (lambda > kSeriesLambda) return NCX2_App_Cdf(df, lambda, x);
+  if (BeyondSeries(df, lambda)) return NCX2_App_Cdf(df, lambda, x);
   if (x < df + lambda) return NCX2CdfSum(df / 2, lambda / 2, x / 2);
   return 1 - NCX2TailSum(df / 2, lambda / 2, x / 2);
 }
@@ -224,7 +190,7 @@ double NCX2Tail(double df, double lambda, double x) {
   if (x <= 0) return 1;
   if (x == INF) return 0;
   if (df == INF || lambda == INF) return 1;
-  if (lambda > kSeriesLambda) return NCX2_App_Tail(df, lambda, x);
+  if (BeyondSeries(df, lambda)) return NCX2_App_Tail(df, lambda, x);
   if (x < df + lambda) return 1 - NCX2CdfSum(df / 2, lambda / 2, x / 2);
   return NCX2TailSum(df / 2, lambda / 2, x / 2);
 }
@@ -235,10 +201,12 @@ double NCX2__Cdf(double df, double lambda, double x) {
   if (y <= 0) return 0;
   if (lambda <= 0) return GammaP(h, y);
   if (lambda == INF) return x == INF ? NaN : 0;
-  if (TooManyTerms(m, kMaxPlainCdfTerms)) return NaN;
+  // The weights' sum would reach 1 only to rounding.
+  if (x == INF) return 1;
+  if (ForwardTooLong(m, kMaxPlainCdfTerms)) return NaN;
   return ForwardSum(
-      m, kMaxPlainCdfTerms, [&](double j) { return std::exp(LnPois(j, m)) * GammaP(j + h, y); },
-      Always);
+      m, kMaxPlainCdfTerms,
+      [&](double j) { return std::exp(LnPoissonWeight(j, m)) * GammaP(j + h, y); }, Always);
 }
 
 // ---------------------------------------------------------------------------
@@ -282,7 +250,7 @@ double NCX2__Pdf(double df, double lambda, double x) {
   const double h = df / 2, m = lambda / 2, y = x / 2;
   if (m <= 0) return GammaPdf(x, h, 0.5);
   if (x == 0) return PdfAtZero(df, m);
-  if (TooManyTerms(m, kMaxForwardTerms)) return NaN;
+  if (ForwardTooLong(m, kMaxForwardTerms)) return NaN;
   const double peak = PeakIndex(m * y, h);
   return 0.5 * ForwardSum(
                    peak, kMaxForwardTerms,
@@ -296,13 +264,13 @@ namespace {
 
 // ln of Pois(j; m) y^(h+j) e^-y / Gamma(h + j + 1 + extra).
 inline double LnDerivTerm(double j, double h, double m, double y, double ly, double extra) {
-  return LnPois(j, m) + (h + j) * ly - y - lnGammaF(h + j + 1 + extra);
+  return LnPoissonWeight(j, m) + (h + j) * ly - y - lnGammaF(h + j + 1 + extra);
 }
 
 // Whether the forward series of a derivative can run within its limit, and
 // its factors h + j + c - y still change with j (h below 2^53).
 inline bool ForwardFeasible(double lambda, double h) {
-  return !(lambda > kSeriesLambda) && !TooManyTerms(lambda / 2, kMaxForwardTerms) && h + 1 != h;
+  return !(lambda > kSeriesLambda) && !ForwardTooLong(lambda / 2, kMaxForwardTerms) && h + 1 != h;
 }
 
 }  // namespace
@@ -382,7 +350,8 @@ double d2_NCX2_dx2(double df, double lambda, double x) {
   }
   const double ly = std::log(y);
   auto term = [&](double j) {
-    return std::exp(LnPois(j, m) + (h + j - 2) * ly - y - lnGammaF(h + j)) * (h + j - 1 - y);
+    return std::exp(LnPoissonWeight(j, m) + (h + j - 2) * ly - y - lnGammaF(h + j)) *
+           (h + j - 1 - y);
   };
   if (m * y <= 0) return 0.25 * term(0);
   if (!ForwardFeasible(lambda, h)) return NaN;
@@ -396,20 +365,11 @@ double d2_NCX2_dx2(double df, double lambda, double x) {
 
 namespace {
 
-// Bisects [lo, hi] down to adjacent doubles; below(v) tells whether the root
-// lies above v.
-template <class Below>
-double Bisect(double lo, double hi, Below below) {
-  for (;;) {
-    const double mid = 0.5 * (lo + hi);
-    if (!(mid > lo && mid < hi)) return mid;
-    if (below(mid)) {
-      lo = mid;
-    } else {
-      hi = mid;
-    }
-  }
-}
+// A Newton step back at the end of the search from the approximation is the
+// rounding of the tail when it is at most this relative: some ten ulp of
+// the distribution function, divided by the density, stay below it except
+// where the percentage point lies within about 1e-6 of 0.
+constexpr double kSettle = 1e-12;
 
 }  // namespace
 
@@ -418,102 +378,43 @@ double NCX2UprPct(double df, double lambda, double alpha) {
   if (alpha == 0) return INF;
   if (alpha == 1) return 0;
   if (df == INF || lambda == INF) return INF;
-  double lo = df + (lambda > 0 ? lambda : 0);
+  const double mean = df + (lambda > 0 ? lambda : 0);
   // No degrees of freedom and no noncentrality: all the mass is at 0.
-  if (lo == 0) return 0;
+  if (mean == 0) return 0;
   // A mean beyond the largest double, which halving could never leave.
-  if (lo == INF) return INF;
-  // Halving ends at 0, where the tail is 1; doubling ends at infinity, where
-  // it is 0 (the bounds only make that explicit).
-  while (lo > 0 && NCX2Tail(df, lambda, lo) < alpha) lo /= 2;
-  double hi = 2 * lo;
-  while (hi < INF && NCX2Tail(df, lambda, hi) > alpha) hi *= 2;
-  double glo = d2_NCX2_dx2(df, lambda, lo);
-  double ghi = d2_NCX2_dx2(df, lambda, hi);
-  // Bisect while the density peaks inside the bracket, where Newton's steps
-  // could overshoot.
-  double previous = NaN;
-  while (glo > 0 && ghi < 0) {
-    const double mid = 0.5 * (lo + hi);
-    if (!(mid > lo && mid < hi) || mid == previous) break;
-    previous = mid;
-    const double t = NCX2Tail(df, lambda, mid);
-    if (t == alpha) return mid;
-    const double g = d2_NCX2_dx2(df, lambda, mid);
-    if (t > alpha) {
-      lo = mid;
-      glo = g;
-    } else {
-      hi = mid;
-      ghi = g;
-    }
+  if (mean == INF) return INF;
+  auto tail = [&](double x) { return NCX2Tail(df, lambda, x); };
+  auto slope = [&](double x) { return -NCX2Pdf(df, lambda, x); };
+  // Newton's steps start from the normal approximation, which leaves them
+  // two or three steps to the root.
+  const double start = NCX2_App_UprPct(df, lambda > 0 ? lambda : 0, alpha);
+  if (start > 0 && start < INF) {
+    const double x = detail::NewtonFromStart(tail, slope, alpha, start, 0, INF, kSettle);
+    if (!std::isnan(x)) return x;
   }
-  // Without the slope of the density (beyond the reach of its series) the
-  // bracket is bisected to the end instead.
-  if (glo != glo || ghi != ghi) {
-    return Bisect(lo, hi, [&](double x) { return NCX2Tail(df, lambda, x) > alpha; });
-  }
-  // On a rising density Newton approaches from above, on a falling one from
-  // below, and never overshoots.
-  const bool down = glo >= 0;
-  double x = down ? hi : lo;
-  for (int i = 0; i < kMaxNewton; ++i) {
-    const double pdf = NCX2Pdf(df, lambda, x);
-    if (!(pdf > 0)) return NaN;
-    const double next = x + (NCX2Tail(df, lambda, x) - alpha) / pdf;
-    if (down ? !(next < x) : !(next > x)) return x;
-    x = next;
-  }
-  auto above = [&](double v) { return NCX2Tail(df, lambda, v) > alpha; };
-  return down ? Bisect(lo, x, above) : Bisect(x, hi, above);
+  // Where the approximation fails (small means, extreme alpha), the search
+  // starts from a bracket about the mean. The tail's curvature is minus the
+  // density's slope: the tail turns where the density peaks.
+  const detail::Bracket b = detail::BracketByScaling(tail, alpha, mean);
+  return detail::NewtonDecreasing(
+      tail, slope, [&](double x) { return -d2_NCX2_dx2(df, lambda, x); }, alpha, b.lo, b.hi);
 }
 
 double NCX2_Lambda_nxb(double df, double x, double beta) {
-  if (Invalid(df, 0, x) || beta != beta || df == INF || beta > 1) return NaN;
+  if (Invalid(df, 0, x) || std::isnan(beta) || df == INF || beta > 1) return NaN;
   if (!(x > 0)) return NaN;
   if (x == INF) return beta >= 1 ? 0 : INF;
   if (GammaP(df / 2, x / 2) <= beta) return 0;
   // The distribution function reaches 0 only in the limit.
   if (beta <= 0) return INF;
-  // With df = 0 the start would be 0, which doubling never leaves.
-  double lo = df > 0 ? df : 1;
-  // The bounds on lo and hi matter only where x/2 underflows and the
-  // distribution function is no longer monotone in its rounding.
-  while (lo > 0 && NCX2Cdf(df, lo, x) < beta) lo /= 2;
-  double hi = 2 * lo;
-  while (hi < INF && NCX2Cdf(df, hi, x) > beta) hi *= 2;
-  double glo = d2_NCX2_dl2(df, lo, x);
-  double ghi = d2_NCX2_dl2(df, hi, x);
-  double previous = NaN;
-  while (glo < 0 && ghi > 0) {
-    const double mid = 0.5 * (lo + hi);
-    if (!(mid > lo && mid < hi) || mid == previous) break;
-    previous = mid;
-    const double c = NCX2Cdf(df, mid, x);
-    if (c == beta) return mid;
-    const double g = d2_NCX2_dl2(df, mid, x);
-    if (c > beta) {
-      lo = mid;
-      glo = g;
-    } else {
-      hi = mid;
-      ghi = g;
-    }
-  }
-  if (glo != glo || ghi != ghi) {
-    return Bisect(lo, hi, [&](double l) { return NCX2Cdf(df, l, x) > beta; });
-  }
-  const bool up = glo > 0;
-  double lambda = up ? lo : hi;
-  for (int i = 0; i < kMaxNewton; ++i) {
-    const double slope = d_NCX2_dl(df, lambda, x);
-    if (!(slope != 0) || slope != slope) return NaN;
-    const double next = lambda + (beta - NCX2Cdf(df, lambda, x)) / slope;
-    if (up ? !(next > lambda) : !(next < lambda)) return lambda;
-    lambda = next;
-  }
-  auto below = [&](double l) { return NCX2Cdf(df, l, x) > beta; };
-  return up ? Bisect(lambda, hi, below) : Bisect(lo, lambda, below);
+  auto cdf = [&](double l) { return NCX2Cdf(df, l, x); };
+  // With df = 0 the start would be 0, which doubling never leaves. (The
+  // bracket's bounds matter only where x/2 underflows and the distribution
+  // function is no longer monotone in its rounding.)
+  const detail::Bracket b = detail::BracketByScaling(cdf, beta, df > 0 ? df : 1);
+  return detail::NewtonDecreasing(
+      cdf, [&](double l) { return d_NCX2_dl(df, l, x); },
+      [&](double l) { return d2_NCX2_dl2(df, l, x); }, beta, b.lo, b.hi);
 }
 
 double NCX2_Lambda_nab(double df, double alpha, double beta) {
@@ -534,7 +435,7 @@ inline double AppZ(double df, double lambda, double x) {
   const double d = df + lambda;
   const double b = AppB(d, lambda);
   // Below 0 the law has no mass; the cube root of a negative ratio is NaN.
-  const double ratio = x > 0 ? x / d : 0;
+  const double ratio = x > 0 || std::isnan(x) ? x / d : 0;
   return (std::pow(ratio, 0.3333333333333333) - (1 - b)) / std::sqrt(b);
 }
 
@@ -572,14 +473,14 @@ double AreaFromEnds(double lo, double hi) {
 }  // namespace
 
 double NormalArea(double a, double b) {
-  if (a != a || b != b) return NaN;
+  if (std::isnan(a) || std::isnan(b)) return NaN;
   if (std::isinf(a) || std::isinf(b)) return AreaFromEnds(a < b ? a : b, a < b ? b : a);
   const double c = (a + b) / 2, w = (b - a) / 2;
   return NCX2Cdf(1, c * c, w * w);
 }
 
 double NormalAreaC(double a, double b) {
-  if (a != a || b != b) return NaN;
+  if (std::isnan(a) || std::isnan(b)) return NaN;
   if (std::isinf(a) || std::isinf(b)) return 1 - AreaFromEnds(a < b ? a : b, a < b ? b : a);
   const double c = (a + b) / 2, w = (b - a) / 2;
   return NCX2Tail(1, c * c, w * w);

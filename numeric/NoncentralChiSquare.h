@@ -7,10 +7,11 @@
 // NaN for a NaN argument, a negative df and other arguments outside a
 // function's domain. A negative lambda acts as 0 (the central law). The
 // series are summed outward from their largest term; above a noncentrality
-// of 1e11, where the logarithms of the Poisson weights no longer keep their
-// digits, the distribution function and tail use the normal approximation
-// (its error, of order 0.07 / sqrt(df + lambda), is below 3e-7 there), and
-// the functions that have no such fallback answer NaN.
+// of 1e11, where the logarithms of the terms no longer keep their digits, and
+// above df = 2^54, where df/2 + j no longer changes with j, the distribution
+// function and tail use the normal approximation (its error, of order
+// 0.07 / sqrt(df + lambda), is below 3e-7 there), and the functions that
+// have no such fallback answer NaN.
 
 namespace numeric {
 

@@ -6,7 +6,7 @@
 #include "numeric/Gamma.h"
 #include "numeric/NoncentralChiSquare.h"
 #include "numeric/NoncentralT.h"
-#include "numeric/NoncentralTSeries.h"
+#include "numeric/detail/NoncentralTSeries.h"
 #include "numeric/Random.h"
 #include "numeric/Variates.h"
 
@@ -26,7 +26,7 @@ namespace {
 double MeanRatio(double df) {
   const double z = df / 2.0;
   if (z < 16.5) return std::exp(lnGammaF(z - 0.5) - lnGammaF(z));
-  return nct_detail::HalfStepRatio(z - 1.5);
+  return detail::HalfStepRatio(z - 1.5);
 }
 
 }  // namespace

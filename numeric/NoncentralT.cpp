@@ -8,18 +8,18 @@
 #include "numeric/Gamma.h"
 #include "numeric/IncompleteBeta.h"
 #include "numeric/NoncentralChiSquare.h"
-#include "numeric/NoncentralTSeries.h"
+#include "numeric/detail/NoncentralTSeries.h"
 #include "numeric/NormalIntegral.h"
 #include "numeric/StudentT.h"
 
 namespace numeric {
 
-using nct_detail::Args;
-using nct_detail::DensityLog;
-using nct_detail::HalfStepRatio;
-using nct_detail::PoissonWeight;
-using nct_detail::Walk;
-using nct_detail::XArgs;
+using detail::Args;
+using detail::DensityLog;
+using detail::HalfStepRatio;
+using detail::PoissonWeight;
+using detail::Walk;
+using detail::XArgs;
 
 namespace {
 
@@ -37,18 +37,11 @@ double BetaStep(double a, double h, double lnx, double lnomx) {
 
 // Where the incomplete beta value at the Poisson mode underflows (x small
 // against a large noncentrality: the far lower tail), the terms p_j I_x(a, h)
-// peak far below the mode and a walk from the mode would carry only zeros.
-// The walk then starts at the peak of p_j K_j, the leading part of those
-// terms, which solves (j + 1)(j + 3/2) = m x (j + 1/2 + h).
-constexpr double kTinyBeta = 1e-280;
-constexpr double kReanchor = 0.1;
-double StartIndex(double m, double x, double h, double b0) {
-  const double j0 = std::floor(m);
-  if (!(b0 < kTinyBeta)) return j0;
-  const double mx = m * x, c = mx - 2.5;
-  const double disc = c * c - 4.0 * (1.5 - mx * (h + 0.5));
-  const double j = std::floor((c + std::sqrt(std::fmax(disc, 0.0))) / 2.0);
-  return std::fmin(std::fmax(j, 0.0), j0);
+// peak far below the mode, and the walk starts at the peak of p_j K_j, the
+// leading part of those terms, which solves
+// (j + 1)(j + 3/2) = m x (j + 1/2 + h).
+double FarStart(double m, double x, double h) {
+  return std::fmin(detail::RatioPeak(m * x, h + 0.5), std::floor(m));
 }
 
 // A probability formed as 1 - sum, or by a series whose terms alternate in
@@ -66,14 +59,14 @@ double Prob(double p) {
 // when a sweep changes neither the sum nor the total of the Poisson weights.
 double PQMixture(double df, double delta, const Args& a, bool complement) {
   const double h = df / 2.0, m = delta * delta / 2.0;
-  if (!(m <= nct_detail::kMaxMean)) return NaN;
+  if (!(m <= detail::kMaxMean)) return NaN;
   const double lnx = std::log(a.x), lnomx = std::log(a.omx);
   auto beta = [&](double s) { return complement ? IBeta(a.omx, h, s) : IBeta(a.x, s, h); };
   double j0 = std::floor(m);
   double b10 = beta(j0 + 0.5);
-  const bool shifted = !complement && !(b10 >= kTinyBeta);
+  const bool shifted = !complement && !(b10 >= detail::kTinyStart);
   if (shifted) {
-    j0 = StartIndex(m, a.x, h, b10);
+    j0 = FarStart(m, a.x, h);
     b10 = beta(j0 + 0.5);
   }
   const double b20 = beta(j0 + 1.0);
@@ -84,7 +77,7 @@ double PQMixture(double df, double delta, const Args& a, bool complement) {
   double ju = j0, pu = p0, qu = q0, b1u = b10, b2u = b20, k1u = k10, k2u = k20;
   double jl = j0, pl = p0, ql = q0, b1l = b10, b2l = b20, k1l = k10, k2l = k20;
   const double sign = complement ? 1.0 : -1.0;  // the beta values' change upward
-  double anchor1 = b10, anchor2 = b20;
+  detail::Anchor anchor1{shifted, b10}, anchor2{shifted, b20};
   auto up = [&](double& weight) {
     b1u = std::fmax(b1u + sign * k1u, 0.0);
     b2u = std::fmax(b2u + sign * k2u, 0.0);
@@ -93,12 +86,9 @@ double PQMixture(double df, double delta, const Args& a, bool complement) {
     pu *= m / (ju + 1.0);
     qu *= m / (ju + 1.5);
     ju += 1.0;
-    // From a start below the mode the weights grow while the beta values
-    // fall by many decades; each difference multiplies the relative error
-    // of the value it started from by the factor of the fall, so the values
-    // are taken afresh from IBeta whenever they have fallen tenfold.
-    if (shifted && b1u < kReanchor * anchor1) anchor1 = b1u = beta(ju + 0.5);
-    if (shifted && b2u < kReanchor * anchor2) anchor2 = b2u = beta(ju + 1.0);
+    // From a start below the mode the beta values fall by decades upward.
+    anchor1.Refresh(b1u, [&] { return beta(ju + 0.5); });
+    anchor2.Refresh(b2u, [&] { return beta(ju + 1.0); });
     weight = pu;
     return pu * b1u + qu * b2u;
   };
@@ -119,14 +109,14 @@ double PQMixture(double df, double delta, const Args& a, bool complement) {
 // sum_j p_j B(j + 1/2), the mixture of the law of T^2, with B as above.
 double PMixture(double df, double delta, const Args& a, bool complement) {
   const double h = df / 2.0, m = delta * delta / 2.0;
-  if (!(m <= nct_detail::kMaxMean)) return NaN;
+  if (!(m <= detail::kMaxMean)) return NaN;
   const double lnx = std::log(a.x), lnomx = std::log(a.omx);
   auto beta = [&](double s) { return complement ? IBeta(a.omx, h, s) : IBeta(a.x, s, h); };
   double j0 = std::floor(m);
   double b0 = beta(j0 + 0.5);
-  const bool shifted = !complement && !(b0 >= kTinyBeta);
+  const bool shifted = !complement && !(b0 >= detail::kTinyStart);
   if (shifted) {
-    j0 = StartIndex(m, a.x, h, b0);
+    j0 = FarStart(m, a.x, h);
     b0 = beta(j0 + 0.5);
   }
   const double p0 = PoissonWeight(j0, m);
@@ -134,13 +124,13 @@ double PMixture(double df, double delta, const Args& a, bool complement) {
   double ju = j0, pu = p0, bu = b0, ku = k0;
   double jl = j0, pl = p0, bl = b0, kl = k0;
   const double sign = complement ? 1.0 : -1.0;
-  double anchor = b0;
+  detail::Anchor anchor{shifted, b0};
   auto up = [&](double& weight) {
     bu = std::fmax(bu + sign * ku, 0.0);
     ku *= a.x * (ju + 0.5 + h) / (ju + 1.5);
     pu *= m / (ju + 1.0);
     ju += 1.0;
-    if (shifted && bu < kReanchor * anchor) anchor = bu = beta(ju + 0.5);  // as in PQMixture
+    anchor.Refresh(bu, [&] { return beta(ju + 0.5); });
     weight = pu;
     return pu * bu;
   };
@@ -214,15 +204,15 @@ double NctPdf(double df, double delta, double t) {
   if (df == INF) return ZPdf(t - delta);
   if (std::isinf(delta)) return 0.0;
   const double s = delta * t < 0.0 ? -1.0 : 1.0;
-  if (!(delta * delta / 2.0 <= nct_detail::kMaxMean)) {
-    return s < 0.0 ? nct_detail::FarPdf(df, std::fabs(delta), std::fabs(t)) : NaN;
+  if (!(delta * delta / 2.0 <= detail::kMaxMean)) {
+    return s < 0.0 ? detail::FarPdf(df, std::fabs(delta), std::fabs(t)) : NaN;
   }
   const double h = df / 2.0;
   const double y = 2.0 * delta * delta * XArgs(df, t).x;
   const double L = static_cast<double>(DensityLog(df, delta, t));
   if (y == 0.0) return std::exp(lnGammaF(h + 0.5) + L);
   const double lny = std::log(y), q = y / 4.0;
-  const double k0 = nct_detail::DensityPeak(y, df);
+  const double k0 = detail::DensityPeak(y, df);
   const double e0 = std::exp(lnGammaF(k0 + h + 0.5) + k0 * lny + L - lnGammaF(2 * k0 + 1));
   const double o0 = std::exp(lnGammaF(k0 + h + 1.0) + (k0 + 0.5) * lny + L - lnGammaF(2 * k0 + 2));
   double ku = k0, eu = e0, ou = o0, kl = k0, el = e0, ol = o0;
@@ -245,8 +235,8 @@ double NctPdf(double df, double delta, double t) {
   const double sum = Walk(e0 + s * o0, e0 + o0, up, down, [&] { return kl > 0.0; });
   // On the far side (delta t < 0) the pairs cancel; once the density has
   // fallen well below its largest terms, the quadrature keeps the digits.
-  if (s < 0.0 && !(sum >= nct_detail::kFarPdfSwitch * (e0 + o0))) {
-    return nct_detail::FarPdf(df, std::fabs(delta), std::fabs(t));
+  if (s < 0.0 && !(sum >= detail::kFarPdfSwitch * (e0 + o0))) {
+    return detail::FarPdf(df, std::fabs(delta), std::fabs(t));
   }
   return std::fmax(sum, 0.0);
 }
@@ -256,18 +246,18 @@ double Nct_Pdf(double df, double delta, double t) {
   if (std::isinf(t)) return 0.0;
   if (df == INF) return ZPdf(t - delta);
   if (std::isinf(delta)) return 0.0;
-  if (!(delta * delta / 2.0 <= nct_detail::kMaxMean)) return NaN;
+  if (!(delta * delta / 2.0 <= detail::kMaxMean)) return NaN;
   const double h = df / 2.0;
   const bool negative = delta * t < 0.0;
   const long double L = DensityLog(df, delta, t);
   const double y = 2.0 * delta * delta * XArgs(df, t).x;
   long double r = std::exp(lnGammaF(h + 0.5) + L);
   if (y == 0.0) return static_cast<double>(r);
-  if (nct_detail::ForwardTooLong(2.0 * nct_detail::DensityPeak(y, df), nct_detail::kMaxForward)) {
+  if (detail::ForwardTooLong(2.0 * detail::DensityPeak(y, df), detail::kMaxForward)) {
     return NaN;
   }
   const long double lny = std::log(static_cast<long double>(y));
-  for (long k = 1; k < nct_detail::kMaxForward; ++k) {
+  for (long k = 1; k < detail::kMaxForward; ++k) {
     long double term =
         std::exp(L + lnGammaF((df + k + 1) / 2.0) + k / 2.0L * lny - FactLn(static_cast<int>(k)));
     if (negative && k % 2 == 1) term = -term;
@@ -294,7 +284,7 @@ double NctCdf(double df, double delta, double t) {
   // complement, so that the two still add up to 1.
   if (t > 0.0 && delta < 0.0) {
     const double p = NctTail(df, delta, t);
-    if (!(p >= nct_detail::kFarTailSwitch)) return 1.0 - p;
+    if (!(p >= detail::kFarTailSwitch)) return 1.0 - p;
   }
   return Prob(NearOne(df, delta, t) ? 1.0 - NctTailSum(df, delta, t) : NctCdfSum(df, delta, t));
 }
@@ -312,8 +302,8 @@ double NctTail(double df, double delta, double t) {
   // The far side: beyond t > 0 with delta < 0 the mixture's terms cancel
   // (and at delta^2/2 above 1e10 it gives up); the quadrature takes over
   // where that has cost digits.
-  if (t > 0.0 && delta < 0.0 && !(p >= nct_detail::kFarTailSwitch)) {
-    return Prob(nct_detail::FarTail(df, -delta, t));
+  if (t > 0.0 && delta < 0.0 && !(p >= detail::kFarTailSwitch)) {
+    return Prob(detail::FarTail(df, -delta, t));
   }
   return p;
 }
@@ -328,6 +318,8 @@ double AS243(double df, double delta, double t, int& ifault) {
     return 0.0;
   }
   ifault = 0;
+  // A NaN t would skip the series (x > 0 fails) and answer as for t = 0.
+  if (std::isnan(t) || std::isnan(delta)) return NaN;
   double tt = t, del = delta;
   const bool negdel = t < 0.0;
   if (negdel) tt = -tt, del = -del;

@@ -28,8 +28,9 @@ double NctCdf(double df, double delta, double t);
 double NctTail(double df, double delta, double t);
 
 // P(T <= t) by algorithm AS 243 (error bound 1e-10, at most 1000 terms).
-// ifault: 0 success, -1 for df <= 0 (result 0), 1 when the iteration limit
-// is reached (the partial sum is returned as it stands).
+// ifault: 0 success (NaN for a NaN t or delta), -1 for df <= 0 (result 0),
+// 1 when the iteration limit is reached (the partial sum is returned as it
+// stands).
 double AS243(double df, double delta, double t, int& ifault);
 
 // P(|T| <= t) and P(|T| >= t) for t >= 0 (NaN for t < 0).

@@ -8,16 +8,16 @@
 #include "numeric/Gamma.h"
 #include "numeric/IncompleteBeta.h"
 #include "numeric/NoncentralChiSquare.h"
-#include "numeric/NoncentralTSeries.h"
+#include "numeric/detail/NoncentralTSeries.h"
 #include "numeric/NormalIntegral.h"
 
 namespace numeric {
 
-using nct_detail::Args;
-using nct_detail::DensityLog;
-using nct_detail::PoissonWeight;
-using nct_detail::Walk;
-using nct_detail::XArgs;
+using detail::Args;
+using detail::DensityLog;
+using detail::PoissonWeight;
+using detail::Walk;
+using detail::XArgs;
 
 namespace {
 
@@ -39,8 +39,8 @@ double LnBetaStep(double j, double h, const Args& a) {
 template <class G>
 double WeightedSteps(double h, double lambda, const Args& a, G g) {
   const double m = lambda / 2.0;
-  if (!(m <= nct_detail::kMaxMean)) return NaN;
-  const double j0 = nct_detail::RatioPeak(m * a.x, h + 0.5);
+  if (!(m <= detail::kMaxMean)) return NaN;
+  const double j0 = detail::RatioPeak(m * a.x, h + 0.5);
   const double w0 = PoissonWeight(j0, m) * std::exp(LnBetaStep(j0, h, a));
   auto ratio = [&](double j) { return a.x * (j + h + 0.5) / (j + 1.5); };
   double ju = j0, wu = w0, jl = j0, wl = w0;
@@ -65,10 +65,10 @@ double WeightedSteps(double h, double lambda, const Args& a, G g) {
 template <class G>
 double WeightedStepsForward(double h, double lambda, const Args& a, double lnT0, G g) {
   const double m = lambda / 2.0;
-  if (nct_detail::ForwardTooLong(m, nct_detail::kMaxForward)) return NaN;
+  if (detail::ForwardTooLong(m, detail::kMaxForward)) return NaN;
   const double lnm = std::log(m);
   double lnw = lnT0, sum = 0.0;
-  for (long j = 0; j < nct_detail::kMaxForward; ++j) {
+  for (long j = 0; j < detail::kMaxForward; ++j) {
     const double r = a.x * (j + h + 0.5) / (j + 1.5);
     const double next = sum + std::exp(lnw) * g(static_cast<double>(j), r);
     if (std::isnan(next)) return next;
@@ -96,13 +96,13 @@ double d_NctA_dt(double df, double delta, double t) {
   if (t == INF) return 0.0;
   if (df == INF) return 2.0 * t * NCX2Pdf(1.0, delta * delta, t * t);
   if (std::isinf(delta)) return 0.0;
-  if (!(delta * delta / 2.0 <= nct_detail::kMaxMean)) return NaN;
+  if (!(delta * delta / 2.0 <= detail::kMaxMean)) return NaN;
   const double h = df / 2.0;
   const double y = 2.0 * delta * delta * XArgs(df, t).x;
   const double L = static_cast<double>(DensityLog(df, delta, t));
   if (y == 0.0) return 2.0 * std::exp(lnGammaF(h + 0.5) + L);
   const double lny = std::log(y), q = y / 4.0;
-  const double k0 = nct_detail::DensityPeak(y, df);
+  const double k0 = detail::DensityPeak(y, df);
   const double e0 = std::exp(lnGammaF(k0 + h + 0.5) + k0 * lny + L - lnGammaF(2 * k0 + 1));
   double ku = k0, eu = e0, kl = k0, el = e0;
   auto up = [&](double&) {
@@ -127,14 +127,14 @@ double d2_NctA_dt2(double df, double delta, double t) {
     // d/dt of 2t NCX2Pdf(1, d2, t^2) = phi(t - delta) + phi(t + delta).
     return -(t - delta) * ZPdf(t - delta) - (t + delta) * ZPdf(t + delta);
   }
-  if (!(d2 / 2.0 <= nct_detail::kMaxMean)) return NaN;
+  if (!(d2 / 2.0 <= detail::kMaxMean)) return NaN;
   const double h = df / 2.0;
   const double y = 2.0 * d2 * XArgs(df, t).x;
   // E'_k has h + 3/2 in place of h + 1/2: one more factor 1/(df + t^2).
   const double L = static_cast<double>(DensityLog(df, delta, t)) - std::log(df + t * t);
   if (y == 0.0) return 4.0 * t * (d2 - 1.0) * std::exp(lnGammaF(h + 1.5) + L);
   const double lny = std::log(y), q = y / 4.0;
-  const double k0 = nct_detail::DensityPeak(y, df + 2.0);
+  const double k0 = detail::DensityPeak(y, df + 2.0);
   const double e0 = std::exp(lnGammaF(k0 + h + 1.5) + k0 * lny + L - lnGammaF(2 * k0 + 1));
   auto factor = [&](double k) { return d2 / (2.0 * k + 1.0) - 1.0; };
   double ku = k0, eu = e0, kl = k0, el = e0;
@@ -165,11 +165,11 @@ double d_NctA_dd(double df, double delta, double t) {
   const Args a = XArgs(df, t);
   if (a.x == 0.0 || delta == 0.0 || a.x == 1.0 || std::isinf(delta)) return 0.0;
   const double d2 = delta * delta;
-  if (!(d2 / 2.0 <= nct_detail::kMaxMean)) return NaN;
+  if (!(d2 / 2.0 <= detail::kMaxMean)) return NaN;
   const double h = df / 2.0, y = 2.0 * d2 * a.x, q = y / 4.0;
   // The terms grow while (k + h + 1/2) y/4 > (k + 1)(k + 3/2); the walk
   // starts where they stop.
-  const double k0 = nct_detail::RatioPeak(q, h + 0.5);
+  const double k0 = detail::RatioPeak(q, h + 0.5);
   const double t0 =
       std::exp(lnGammaF(k0 + h + 0.5) + 0.5 * std::log(a.x) + k0 * std::log(y) +
                h * std::log(a.omx) - d2 / 2.0 - lnGammaF(h) - LOGROOTPI - lnGammaF(2 * k0 + 2));
@@ -258,11 +258,11 @@ double xxd_NctA_dd(double df, double delta, double t) {
   if (df == INF) return d_NctA_dd(df, delta, t);
   if (delta == 0.0 || std::isinf(delta)) return 0.0;
   const double m = delta * delta / 2.0;
-  if (nct_detail::ForwardTooLong(m, nct_detail::kMaxForwardBeta)) return NaN;
+  if (detail::ForwardTooLong(m, detail::kMaxForwardBeta)) return NaN;
   const Args a = XArgs(df, t);
   const double h = df / 2.0;
   double sum = 0.0;
-  for (long j = 0; j < nct_detail::kMaxForward; ++j) {
+  for (long j = 0; j < detail::kMaxForward; ++j) {
     const double p = PoissonWeight(static_cast<double>(j), m);
     const double next = sum + p * (IBeta(a.x, j + 1.5, h) - IBeta(a.x, j + 0.5, h));
     if (std::isnan(next)) return next;
@@ -284,18 +284,18 @@ double d_NctCdf_dd(double df, double delta, double t) {
   const double lnc = h * std::log(a.omx) - static_cast<double>(std::log(ROOT2PI));
   if (delta == 0.0) return -std::exp(lnc);
   const double d2 = delta * delta;
-  if (!(d2 / 2.0 <= nct_detail::kMaxMean)) return NaN;
+  if (!(d2 / 2.0 <= detail::kMaxMean)) return NaN;
   const double y = 2.0 * d2 * a.x;
   if (y == 0.0) return -std::exp(lnc - d2 / 2.0);
   // The terms are those of the density series, whose largest pair sits at
   // DensityPeak: twice that many terms at least.
-  if (nct_detail::ForwardTooLong(2.0 * nct_detail::DensityPeak(y, df), nct_detail::kMaxForward)) {
+  if (detail::ForwardTooLong(2.0 * detail::DensityPeak(y, df), detail::kMaxForward)) {
     return NaN;
   }
   const bool negative = t * delta < 0.0;
   const double lny = std::log(y), lgh = lnGammaF(h);
   double sum = 0.0, prev = INF;
-  for (long j = 0; j < nct_detail::kMaxForward; ++j) {
+  for (long j = 0; j < detail::kMaxForward; ++j) {
     const double mag =
         std::exp(j / 2.0 * lny + lnGammaF(h + j / 2.0) - lgh - lnGammaF(j + 1.0) + lnc - d2 / 2.0);
     const double next = sum + (negative && j % 2 == 1 ? -mag : mag);

@@ -11,11 +11,11 @@
 
 #include "numeric/Constants.h"
 #include "numeric/Gamma.h"
-#include "numeric/NoncentralTSeries.h"
+#include "numeric/detail/NoncentralTSeries.h"
 #include "numeric/NormalIntegral.h"
 
 namespace numeric {
-namespace nct_detail {
+namespace detail {
 
 namespace {
 
@@ -62,7 +62,7 @@ double IntegrateConcave(H h, H1 h1, H2 h2) {
   double lo = -1.0, hi = 1.0;
   for (int i = 0; i < kMaxModeSteps && !(h1(lo) > 0.0); ++i) lo = 2.0 * lo - 1.0;
   for (int i = 0; i < kMaxModeSteps && !(h1(hi) < 0.0); ++i) hi = 2.0 * hi + 1.0;
-  if (!(h1(lo) > 0.0) || !(h1(hi) < 0.0)) return NAN;
+  if (!(h1(lo) > 0.0) || !(h1(hi) < 0.0)) return NaN;
   // Newton steps kept inside the bracket, bisection where they leave it.
   double u = 0.5 * (lo + hi);
   for (int i = 0; i < kMaxModeSteps; ++i) {
@@ -78,7 +78,7 @@ double IntegrateConcave(H h, H1 h1, H2 h2) {
   }
   const double peak = h(u);
   const double curv = -h2(u);
-  if (!std::isfinite(peak) || !(curv > 0.0)) return NAN;
+  if (!std::isfinite(peak) || !(curv > 0.0)) return NaN;
   const double width = 1.0 / std::sqrt(curv);
   auto panel = [&](double a) {
     double s = 0.0;
@@ -94,7 +94,7 @@ double IntegrateConcave(H h, H1 h1, H2 h2) {
       const double a = side == 0 ? u + i * width : u - (i + 1) * width;
       const double add = panel(a);
       const double next = sum + add;
-      if (std::isnan(next)) return NAN;
+      if (std::isnan(next)) return NaN;
       sum = next;
       if (add <= 1e-18 * sum) break;
     }
@@ -132,5 +132,5 @@ double FarPdf(double df, double d, double t) {
   return IntegrateConcave(h, h1, h2);
 }
 
-}  // namespace nct_detail
+}  // namespace detail
 }  // namespace numeric

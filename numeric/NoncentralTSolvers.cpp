@@ -9,16 +9,15 @@
 #include "numeric/NoncentralTDerivatives.h"
 #include "numeric/NormalIntegral.h"
 #include "numeric/StudentT.h"
+#include "numeric/detail/MonotoneRoot.h"
 
 namespace numeric {
 
 namespace {
 
-// Brackets double or step outward until they pass the root, and the
-// bisection halves the interval until no double lies strictly inside, so
-// each loop ends within a few thousand steps; the caps only back that up.
+// Brackets double or step outward until they pass the root, so each loop
+// ends within a few thousand steps; the cap only backs that up.
 constexpr int kMaxBracket = 2200;
-constexpr int kMaxNewton = 1000;
 
 // Above this |e| the terms of MixHyp's series overflow; the closed form is
 // as good there (its result overflows too, or is exact to rounding).
@@ -95,15 +94,7 @@ double Nct_Delta_ntb(double df, double t, double beta) {
   } else {
     return d0;
   }
-  for (int i = 0; i < kMaxBracket; ++i) {
-    const double mid = (lo + hi) / 2.0;
-    if (!(lo < mid && mid < hi)) return mid;
-    const double v = cdf(mid);
-    if (v == beta) return mid;
-    if (std::isnan(v)) return NaN;
-    (v > beta ? lo : hi) = mid;
-  }
-  return (lo + hi) / 2.0;
+  return detail::BisectDecreasing(cdf, beta, lo, hi);
 }
 
 double Nct_Delta_nab(double df, double alpha, double beta) {
@@ -121,35 +112,10 @@ double Nct_Delta_A_ntb(double df, double t, double beta) {
     hi *= 2.0;
   }
   if (!std::isfinite(hi)) return hi;
-  double gLo = d2_NctA_dd2(df, lo, t), gHi = d2_NctA_dd2(df, hi, t);
-  // While the curve turns inside the bracket, bisect it down to one side of
-  // the turning point, where Newton's steps approach monotonically.
-  double prevMid = NaN;
-  for (int i = 0; i < kMaxBracket && gLo < 0.0 && gHi > 0.0; ++i) {
-    const double mid = (lo + hi) / 2.0;
-    if (!(lo < mid && mid < hi) || mid == prevMid) return mid;
-    const double v = prob(mid);
-    if (v == beta) return mid;
-    if (std::isnan(v)) return NaN;
-    const double g = d2_NctA_dd2(df, mid, t);
-    if (v > beta) {
-      lo = mid, gLo = g;
-    } else {
-      hi = mid, gHi = g;
-    }
-    prevMid = mid;
-  }
-  // Convex from the left end upward, concave from the right end downward.
-  const bool upward = gHi >= 0.0;
-  double x = upward ? lo : hi;
-  for (int i = 0; i < kMaxNewton; ++i) {
-    const double slope = d_NctA_dd(df, x, t);
-    if (slope == 0.0) return NaN;
-    const double next = x + (beta - prob(x)) / slope;
-    if (upward ? !(next > x) : !(next < x)) return x;
-    x = next;
-  }
-  return x;
+  // NctA is concave in delta near 0 and convex beyond its turning point.
+  return detail::NewtonDecreasing(
+      prob, [&](double delta) { return d_NctA_dd(df, delta, t); },
+      [&](double delta) { return d2_NctA_dd2(df, delta, t); }, beta, lo, hi);
 }
 
 double Nct_Delta_A_nab(double df, double alpha, double beta) {

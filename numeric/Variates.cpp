@@ -75,7 +75,7 @@ void ResetVariates() {
 double lnOneMinus(double x) {
   if (std::fabs(x) > 0.01) return std::log(1 - x);
   // A NaN would never settle the series below.
-  if (x != x) return x;
+  if (std::isnan(x)) return x;
   // -sum of x^k / k, until a term no longer changes the double sum.
   double sum = x;
   double term = x;
@@ -157,7 +157,7 @@ int RBer(double p) {
 }
 
 int RPoi(double mean) {
-  if (mean != mean) return 0;
+  if (std::isnan(mean)) return 0;
   PoissonCache& cache = g_poisson;
   if (mean < 12) {
     // Multiply uniforms until the product falls to e^-mean.
@@ -196,7 +196,7 @@ int RPoi(double mean) {
 }
 
 int RBin(long trials, double pp) {
-  if (trials <= 0 || pp != pp) return 0;
+  if (trials <= 0 || std::isnan(pp)) return 0;
   // The result counts at most INT_MAX successes; where long is 32 bits this
   // never applies.
   long n = trials;

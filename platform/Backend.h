@@ -10,47 +10,53 @@
 
 namespace platform::detail {
 
+// A back end fills its table slot by slot, by name; the constructor keeps
+// the table from being filled by position, where a slot could land in the
+// place of another of the same type.
 struct Backend {
+  explicit Backend(const char* backendName) : name(backendName) {}
+
   const char* name;
 
   // Size of the primary screen in pixels.
-  void (*screenSize)(int* width, int* height);
+  void (*screenSize)(int* width, int* height) = nullptr;
   // Milliseconds since an arbitrary start, wrapping at 2^32 (GetTickCount).
-  DWORD (*tickCount)();
+  DWORD (*tickCount)() = nullptr;
   // Waits until input or a scripted event has been fed to the core, or
   // until `timeoutMs` has passed (INFINITE: no limit). False when the run
   // must end instead (display gone, headless limit reached).
-  bool (*waitEvents)(DWORD timeoutMs);
+  bool (*waitEvents)(DWORD timeoutMs) = nullptr;
   // Called for every message retrieved; false stops the run (a back end
   // may use it to notice a program that never waits).
-  bool (*keepRunning)();
+  bool (*keepRunning)() = nullptr;
   // Lets `ms` pass without retrieving messages (Sleep, waits with a limit).
-  void (*sleep)(DWORD ms);
+  void (*sleep)(DWORD ms) = nullptr;
 
   // A window was created (after WM_CREATE); false refuses it and the
   // creation fails.
-  bool (*windowCreated)(HWND window);
+  bool (*windowCreated)(HWND window) = nullptr;
   // A window is about to be forgotten (after WM_NCDESTROY).
-  void (*windowDestroyed)(HWND window);
+  void (*windowDestroyed)(HWND window) = nullptr;
   // A window was shown, hidden, moved or resized.
-  void (*windowChanged)(HWND window);
+  void (*windowChanged)(HWND window) = nullptr;
   // Pixels of a window's client area changed inside `rect` (client
   // coordinates): show them.
-  void (*windowPainted)(HWND window, const RECT& rect);
+  void (*windowPainted)(HWND window, const RECT& rect) = nullptr;
   // The cursor shape changed; null hides the cursor.
-  void (*cursorChanged)(HCURSOR cursor);
+  void (*cursorChanged)(HCURSOR cursor) = nullptr;
 
   // Shows a message box and returns the id of the button chosen.
-  int (*messageBox)(HWND owner, const char* text, const char* caption, UINT type);
+  int (*messageBox)(HWND owner, const char* text, const char* caption, UINT type) = nullptr;
   // Sounds the beep for an MB_ICON* type (or 0xFFFFFFFF, the simple beep).
-  void (*beep)(UINT type);
+  void (*beep)(UINT type) = nullptr;
   // SystemParametersInfoA for the actions a back end supports; FALSE for
-  // the others.
-  BOOL (*systemParameters)(UINT action, UINT uiParam, void* pvParam, UINT winIni);
+  // the others (a null slot: none). It sees every call; the core itself
+  // answers SPI_SETSCREENSAVERRUNNING and SPI_GETSCREENSAVERRUNNING.
+  BOOL (*systemParameters)(UINT action, UINT uiParam, void* pvParam, UINT winIni) = nullptr;
   // Memory for a window's client surface of width x height, rows without
   // padding, that the back end shows without copying; null: the core keeps
   // its own (a null slot likewise).
-  std::shared_ptr<LentPixels> (*lendPixels)(HWND window, int width, int height);
+  std::shared_ptr<LentPixels> (*lendPixels)(HWND window, int width, int height) = nullptr;
 };
 
 // The back end in use, selecting one if none is yet; null when none can run.

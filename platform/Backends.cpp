@@ -7,11 +7,9 @@
 
 #include "platform/Backend.h"
 #include "platform/Backends.h"
+#include "platform/Reset.h"
 
 namespace platform::detail {
-
-void ResetCoreState();
-
 namespace {
 
 struct Entry {

@@ -157,6 +157,11 @@ LRESULT ButtonProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
       Click(h);
       return 0;
+    case WM_NCHITTEST:
+      // A group box only frames other controls: the mouse goes to what lies
+      // under it.
+      if (ButtonType(*w) == BS_GROUPBOX) return HTTRANSPARENT;
+      return DefWindowProcA(h, message, wParam, lParam);
     default:
       return DefWindowProcA(h, message, wParam, lParam);
   }
@@ -168,23 +173,40 @@ LRESULT StaticProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- the dialog window ----
 
+// A pen or brush deleted at the end of its scope; the scope deselects it
+// first.
+template <typename Handle>
+class Owned {
+ public:
+  explicit Owned(Handle handle) : handle_(handle) {}
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+  ~Owned() {
+    if (handle_) DeleteObject(handle_);
+  }
+  operator Handle() const { return handle_; }
+
+ private:
+  Handle handle_;
+};
+
 // Draws the dialog's face; see the head of the file.
 void PaintDialog(HWND dialog) {
   auto d = FindWindowRecord(dialog);
   if (!d) return;
+  const Owned<HBRUSH> face(CreateSolidBrush(RGB(240, 240, 240)));
+  const Owned<HBRUSH> white(CreateSolidBrush(RGB(255, 255, 255)));
+  const Owned<HBRUSH> mark(CreateSolidBrush(RGB(0, 0, 0)));
+  const Owned<HPEN> frame(CreatePen(PS_SOLID, 1, RGB(51, 51, 51)));
+  const Owned<HPEN> groupPen(CreatePen(PS_SOLID, 1, RGB(160, 160, 160)));
+  const Owned<HPEN> defPen(CreatePen(PS_SOLID, 2, RGB(0, 120, 215)));
+  const Owned<HPEN> tick(CreatePen(PS_SOLID, 2, RGB(0, 0, 0)));
   HDC dc = GetDC(dialog);
   RECT all;
   GetClientRect(dialog, &all);
-  HBRUSH face = CreateSolidBrush(RGB(240, 240, 240));
-  HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
-  HBRUSH mark = CreateSolidBrush(RGB(0, 0, 0));
-  HPEN frame = CreatePen(PS_SOLID, 1, RGB(51, 51, 51));
-  HPEN groupPen = CreatePen(PS_SOLID, 1, RGB(160, 160, 160));
-  HPEN defPen = CreatePen(PS_SOLID, 2, RGB(0, 120, 215));
   FillRect(dc, &all, face);
   HGDIOBJ oldPen = SelectObject(dc, frame);
   HGDIOBJ oldBrush = SelectObject(dc, white);
-  HPEN tick = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
   auto box = [&](int l, int t, int r, int b) {
     POINT p[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
     Polygon(dc, p, 4);
@@ -240,11 +262,6 @@ void PaintDialog(HWND dialog) {
   }
   SelectObject(dc, oldPen);
   SelectObject(dc, oldBrush);
-  for (HGDIOBJ o :
-       {static_cast<HGDIOBJ>(face), static_cast<HGDIOBJ>(white), static_cast<HGDIOBJ>(mark),
-        static_cast<HGDIOBJ>(frame), static_cast<HGDIOBJ>(groupPen), static_cast<HGDIOBJ>(defPen),
-        static_cast<HGDIOBJ>(tick)})
-    DeleteObject(o);
   ReleaseDC(dialog, dc);
 }
 
@@ -545,16 +562,3 @@ LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LP
 LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefaultDialogBehaviour(dialog, message, wParam, lParam);
 }
-
-namespace platform::detail {
-
-void ClickDialogControl(int id) {
-  HWND dialog = ActiveDialog();
-  if (HWND control = GetDlgItem(dialog, id)) SendMessageA(control, BM_CLICK, 0, 0);
-}
-
-void PressDialogCloseBox() {
-  if (HWND dialog = ActiveDialog()) SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
-}
-
-}  // namespace platform::detail

@@ -11,10 +11,6 @@ void RegisterBuiltinClasses();
 HWND DialogFocusTarget(HWND dialog);
 // The innermost modal dialog that is running, or null.
 HWND ActiveDialog();
-// Script actions on the innermost running dialog: click a control (as
-// BM_CLICK does), press the close box.
-void ClickDialogControl(int id);
-void PressDialogCloseBox();
 // Forgets the stack of running dialogs.
 void ResetDialogs();
 

@@ -4,7 +4,7 @@
 
 #include "platform/Backends.h"
 #include "platform/CommandLine.h"
-#include "platform/TestHooks.h"
+#include "platform/CoreState.h"
 #include "platform/Win32.h"
 
 int platform::RunWinMain(int argc, char** argv) {
@@ -12,8 +12,8 @@ int platform::RunWinMain(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
   if (args.empty()) args.push_back("tesra");
   const std::string line = QuoteCommandLine(args);
-  Hooks().commandLineSet = true;
-  Hooks().commandLine = line;
+  Kernel().commandLineSet = true;
+  Kernel().commandLine = line;
   // WinMain's own argument is the line after the program name.
   const std::string program = QuoteCommandLine({args[0]});
   std::string rest = line.size() > program.size() ? line.substr(program.size() + 1) : "";

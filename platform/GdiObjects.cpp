@@ -11,7 +11,7 @@
 #include "platform/GdiStore.h"
 #include "platform/Handles.h"
 #include "platform/WindowStore.h"
-#include "platform/TestHooks.h"
+#include "platform/CoreState.h"
 
 namespace platform::detail {
 namespace {
@@ -214,7 +214,7 @@ int ReleaseDC(HWND window, HDC dc) {
 
 HDC CreateCompatibleDC(HDC dc) {
   if (dc && !FindDC(dc)) return nullptr;
-  if (Hooks().failCreateCompatibleDC) return nullptr;
+  if (Kernel().failCreateCompatibleDC) return nullptr;
   return NewDC(true, nullptr);
 }
 

@@ -1,4 +1,4 @@
-// Reading pixels back from windows, bitmaps and device contexts.
+// Reading pixels back from windows and bitmaps.
 #include "platform/Image.h"
 
 #include "platform/GdiStore.h"
@@ -38,15 +38,6 @@ bool CaptureBitmap(HBITMAP bitmap, Image* image) {
   auto o = detail::FindGdiObject(bitmap);
   if (!o || o->kind != detail::GdiKind::Bitmap || !image) return false;
   CopySurface(*o->surface, image);
-  return true;
-}
-
-bool CaptureDC(HDC dc, Image* image) {
-  auto d = detail::FindDC(dc);
-  if (!d || !image) return false;
-  auto s = detail::DrawingSurface(*d, nullptr);
-  if (!s) return false;
-  CopySurface(*s, image);
   return true;
 }
 

@@ -27,9 +27,6 @@ struct Image {
 bool CaptureWindow(HWND window, Image* image);
 // Copies the pixels of a bitmap from CreateCompatibleBitmap.
 bool CaptureBitmap(HBITMAP bitmap, Image* image);
-// Copies the surface that a device context draws on (its selected bitmap,
-// or its window's client area).
-bool CaptureDC(HDC dc, Image* image);
 
 // Writes an 8-bit RGB PNG. False when the file cannot be written.
 bool WritePng(const Image& image, const std::string& path);

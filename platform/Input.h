@@ -14,8 +14,8 @@ void InputMouseMove(int x, int y);
 void InputMouseButton(MouseButton button, bool down);
 // A key went down or up: WM_KEYDOWN/WM_KEYUP, or WM_SYSKEYDOWN/UP when
 // `sys` (Alt held, or F10), queued for the focus window. `alt` sets the
-// context bit 29 of lParam.
-void InputKey(UINT vk, bool down, bool sys, bool alt);
+// context bit 29 of lParam, `extended` (a right-hand or grey key) bit 24.
+void InputKey(UINT vk, bool down, bool sys, bool alt, bool extended = false);
 // The cursor position as the core knows it.
 POINT CursorPosition();
 void ResetInput();

@@ -9,21 +9,18 @@
 
 #include "platform/Backend.h"
 #include "platform/CommandLine.h"
-#include "platform/TestHooks.h"
-#include "platform/headless/Headless.h"
+#include "platform/CoreState.h"
+#include "platform/Reset.h"
 
 namespace platform::detail {
 
-TestHooks& Hooks() {
-  static TestHooks hooks;
-  return hooks;
+KernelState& Kernel() {
+  static KernelState kernel;
+  return kernel;
 }
 
-void ResetLibraries();
-void ResetProcesses();
-
 void ResetKernel() {
-  Hooks() = TestHooks{};
+  Kernel() = KernelState{};
   ResetLibraries();
   ResetProcesses();
 }
@@ -44,23 +41,10 @@ std::string commandLineBuffer;
 
 }  // namespace
 
-void platform::headless::SetCommandLine(const char* commandLine) {
-  Hooks().commandLineSet = commandLine != nullptr;
-  Hooks().commandLine = commandLine ? commandLine : "";
-}
-
-void platform::headless::SetPlatformId(DWORD platformId) {
-  Hooks().platformId = platformId;
-}
-
-void platform::headless::FailCreateCompatibleDC(bool fail) {
-  Hooks().failCreateCompatibleDC = fail;
-}
-
 LPSTR GetCommandLineA(void) {
   // The buffer stays where it is until the command line changes.
   std::string wanted =
-      Hooks().commandLineSet ? Hooks().commandLine : QuoteCommandLine(ProcessArguments());
+      Kernel().commandLineSet ? Kernel().commandLine : QuoteCommandLine(ProcessArguments());
   if (wanted != commandLineBuffer) commandLineBuffer = std::move(wanted);
   return commandLineBuffer.data();
 }
@@ -84,7 +68,7 @@ BOOL GetVersionExA(LPOSVERSIONINFOA info) {
   info->dwMajorVersion = 6;
   info->dwMinorVersion = 2;
   info->dwBuildNumber = 9200;
-  info->dwPlatformId = Hooks().platformId;
+  info->dwPlatformId = Kernel().platformId;
   std::memset(info->szCSDVersion, 0, sizeof info->szCSDVersion);
   return TRUE;
 }

@@ -9,10 +9,10 @@
 #include <map>
 #include <string>
 
+#include "platform/CoreState.h"
 #include "platform/Handles.h"
-#include "platform/TestHooks.h"
+#include "platform/Reset.h"
 #include "platform/Win32.h"
-#include "platform/headless/Headless.h"
 
 namespace platform::detail {
 namespace {
@@ -62,7 +62,7 @@ HMODULE platform::detail::LoadedModuleHandle(LPCSTR name) {
   return it != Libraries().end() && it->second.handles > 0 ? it->second.handle : nullptr;
 }
 
-void platform::headless::RegisterLibrary(const std::string& name,
+void platform::detail::AddStandInLibrary(const std::string& name,
                                          std::vector<std::pair<std::string, FARPROC>> functions) {
   Library lib;
   lib.name = Normalise(name);
@@ -71,14 +71,10 @@ void platform::headless::RegisterLibrary(const std::string& name,
   Libraries()[lib.name] = std::move(lib);
 }
 
-int platform::headless::LibraryLoads(const std::string& name) {
+LibraryUse platform::detail::StandInLibraryUse(const std::string& name) {
   auto it = Libraries().find(Normalise(name));
-  return it == Libraries().end() ? 0 : it->second.loads;
-}
-
-int platform::headless::LibraryHandles(const std::string& name) {
-  auto it = Libraries().find(Normalise(name));
-  return it == Libraries().end() ? 0 : it->second.handles;
+  if (it == Libraries().end()) return {};
+  return {it->second.loads, it->second.handles};
 }
 
 HMODULE LoadLibraryExA(LPCSTR name, HANDLE reserved, DWORD) {

@@ -2,19 +2,20 @@
 // WaitForInputIdle act out the outcome a test chose (by default, a
 // program that cannot be found), so the search for a preview tool can be
 // tested without one.
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/Backend.h"
+#include "platform/CoreState.h"
 #include "platform/Handles.h"
+#include "platform/Reset.h"
 #include "platform/Win32.h"
-#include "platform/headless/Headless.h"
 
 namespace platform::detail {
 namespace {
 
 struct ProcessState {
-  platform::headless::ProcessOutcome outcome = platform::headless::ProcessOutcome::Fail;
-  std::function<void()> onIdle;
+  ProcessScript script;
   std::vector<std::string> started;
   std::vector<HANDLE> handles;  // process and thread handles not yet closed
   DWORD nextId = 4000;
@@ -37,19 +38,17 @@ void ResetProcesses() {
   State() = ProcessState{};
 }
 
+void SetProcessScript(ProcessScript script) {
+  State().script = std::move(script);
+}
+
+const std::vector<std::string>& StartedProcesses() {
+  return State().started;
+}
+
 }  // namespace platform::detail
 
 using namespace platform::detail;
-using platform::headless::ProcessOutcome;
-
-void platform::headless::SetProcessOutcome(ProcessOutcome outcome, std::function<void()> onIdle) {
-  State().outcome = outcome;
-  State().onIdle = std::move(onIdle);
-}
-
-const std::vector<std::string>& platform::headless::StartedProcesses() {
-  return State().started;
-}
 
 BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBUTES,
                     LPSECURITY_ATTRIBUTES, BOOL, DWORD, LPVOID, LPCSTR, LPSTARTUPINFOA startupInfo,
@@ -60,7 +59,7 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
   }
   ProcessState& st = State();
   st.started.push_back(commandLine ? commandLine : applicationName);
-  if (st.outcome == ProcessOutcome::Fail) {
+  if (!st.script.starts) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return FALSE;
   }
@@ -80,14 +79,14 @@ DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds) {
     SetLastError(ERROR_INVALID_HANDLE);
     return WAIT_FAILED;
   }
-  switch (st.outcome) {
-    case ProcessOutcome::Idle:
-      if (st.onIdle) {
-        auto onIdle = st.onIdle;
+  switch (st.script.idleResult) {
+    case 0:
+      if (st.script.onIdle) {
+        auto onIdle = st.script.onIdle;
         onIdle();
       }
       return 0;
-    case ProcessOutcome::Timeout:
+    case WAIT_TIMEOUT:
       if (milliseconds != INFINITE) Sleep(milliseconds);
       return WAIT_TIMEOUT;
     default:

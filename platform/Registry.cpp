@@ -1,12 +1,22 @@
 // The registry calls over HKEY_CURRENT_USER, kept in the REGEDIT4 file of
-// RegistryFile.h. Opening or creating a key reads the file afresh; every
-// change reads it again, applies the change and replaces the file, so two
-// processes that write in turn keep each other's values. A write that
-// cannot be stored fails with ERROR_ACCESS_DENIED and changes nothing.
-// Other hives hold no keys here.
-#include <algorithm>
+// RegistryFile.h. Opening or creating a key reads the file afresh. Other
+// hives hold no keys here.
+//
+// Changes are grouped by open key: the first change (a value set or
+// deleted, a key created) takes the writers' lock and reads the file
+// afresh under it; each change is then applied and the whole store
+// written to a temporary file and flushed, so a change that cannot be
+// stored fails at once with ERROR_ACCESS_DENIED and is undone, and one
+// that succeeded needs only the rename that RegCloseKey does. The lock is
+// held until the last key handle that made a change is closed, and the
+// group then replaces the file in one rename: the host's three values of
+// OK land together or not at all, and a writer in another process waits
+// and then reads them. While the group is open this process reads its own
+// changes; others read the file as it was. A process that ends without
+// closing such a handle stores nothing of its group.
 #include <map>
-#include <strings.h>
+#include <memory>
+#include <set>
 
 #include "platform/Handles.h"
 #include "platform/RegistryFile.h"
@@ -31,8 +41,10 @@ struct OpenKey {
 };
 
 struct RegistryState {
-  std::map<uintptr_t, OpenKey> open;  // key handle -> path and rights
-  RegStore cache;                     // as read at the last open
+  std::map<uintptr_t, OpenKey> open;       // key handle -> path and rights
+  RegStore cache;                          // as read at the last open, or last saved
+  std::unique_ptr<RegistryWriter> writer;  // the group of changes under way
+  std::set<uintptr_t> writers;             // open handles that changed it
 };
 
 RegistryState& State() {
@@ -93,23 +105,49 @@ HKEY NewKey(const std::string& path, REGSAM access) {
 }
 
 RegValue* FindValue(RegKey* key, LPCSTR name) {
-  if (!key) return nullptr;
-  const std::string n = name ? name : "";
-  for (RegValue& v : key->values)
-    if (strcasecmp(v.name.c_str(), n.c_str()) == 0) return &v;
-  return nullptr;
+  return key ? key->FindValue(name ? name : "") : nullptr;
 }
 
-// Reads the file, lets `change` alter the store, and saves it.
+// What this process sees: its own group of changes while one is open.
+RegStore& Current() {
+  RegistryState& st = State();
+  return st.writer ? st.writer->Store() : st.cache;
+}
+
+void Reload() {
+  if (!State().writer) LoadRegistry(RegistryFilePath(), &State().cache);
+}
+
+// Applies `change` to the key `path` within the group of changes of this
+// process, starting one for the handle `handle` when none is open, and
+// stages the result; a change that fails, or cannot be staged, is undone.
 template <typename Change>
-LSTATUS Modify(Change change) {
-  const std::string file = RegistryFilePath();
-  RegStore store;
-  const LoadResult loaded = LoadRegistry(file, &store);
-  change(store);
-  if (!SaveRegistry(file, store, loaded == LoadResult::Damaged)) return ERROR_ACCESS_DENIED;
-  State().cache = store;
-  return ERROR_SUCCESS;
+LSTATUS Modify(uintptr_t handle, const std::string& path, Change change) {
+  RegistryState& st = State();
+  if (!st.writer) {
+    auto writer = std::make_unique<RegistryWriter>();
+    if (!writer->Begin(RegistryFilePath())) return ERROR_ACCESS_DENIED;
+    st.writer = std::move(writer);
+  }
+  RegStore& store = st.writer->Store();
+  const RegKey* old = store.Find(path);
+  const bool existed = old != nullptr;
+  const RegKey saved = existed ? *old : RegKey{};
+  LSTATUS result = change(store.Create(path));
+  if (result == ERROR_SUCCESS && !st.writer->Stage()) result = ERROR_ACCESS_DENIED;
+  if (result == ERROR_SUCCESS) {
+    st.writers.insert(handle);
+  } else if (existed) {
+    *store.Find(path) = saved;
+  } else {
+    store.Erase(path);
+  }
+  if (st.writers.empty()) {
+    // Nothing staged: let other writers go.
+    st.writer.reset();
+    Reload();
+  }
+  return result;
 }
 
 }  // namespace
@@ -129,8 +167,8 @@ LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY resul
   LSTATUS error = ERROR_INVALID_HANDLE;
   if (!BasePath(key, &base, &error)) return error;
   if (!JoinPath(base, subKey, &path)) return ERROR_INVALID_PARAMETER;
-  LoadRegistry(RegistryFilePath(), &State().cache);
-  if (!State().cache.Exists(path)) return ERROR_FILE_NOT_FOUND;
+  Reload();
+  if (!Current().Exists(path)) return ERROR_FILE_NOT_FOUND;
   *result = NewKey(path, access);
   return ERROR_SUCCESS;
 }
@@ -144,17 +182,21 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR, DWORD, R
   if (!BasePath(key, &base, &error))
     return error == ERROR_FILE_NOT_FOUND ? ERROR_ACCESS_DENIED : error;
   if (!JoinPath(base, subKey, &path)) return ERROR_INVALID_PARAMETER;
-  RegStore current;
-  LoadRegistry(RegistryFilePath(), &current);
-  if (current.Find(path) || path.empty()) {
-    State().cache = current;
+  Reload();
+  if (Current().Exists(path)) {
     if (disposition) *disposition = REG_OPENED_EXISTING_KEY;
-  } else {
-    const LSTATUS saved = Modify([&](RegStore& s) { s.Create(path); });
-    if (saved != ERROR_SUCCESS) return saved;
-    if (disposition) *disposition = REG_CREATED_NEW_KEY;
+    *result = NewKey(path, access);
+    return ERROR_SUCCESS;
   }
-  *result = NewKey(path, access);
+  const HKEY created = NewKey(path, access);
+  const LSTATUS saved =
+      Modify(FromHandle(created), path, [](RegKey&) -> LSTATUS { return ERROR_SUCCESS; });
+  if (saved != ERROR_SUCCESS) {
+    State().open.erase(FromHandle(created));
+    return saved;
+  }
+  if (disposition) *disposition = REG_CREATED_NEW_KEY;
+  *result = created;
   return ERROR_SUCCESS;
 }
 
@@ -164,7 +206,7 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD t
   std::string path;
   LSTATUS error = ERROR_INVALID_HANDLE;
   if (!BasePath(key, &path, &error, KEY_QUERY_VALUE)) return error;
-  RegValue* v = FindValue(State().cache.Find(path), valueName);
+  RegValue* v = FindValue(Current().Find(path), valueName);
   if (!v) return ERROR_FILE_NOT_FOUND;
   if (type) *type = v->type;
   const DWORD size = static_cast<DWORD>(v->data.size());
@@ -192,12 +234,9 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, c
   value.name = valueName ? valueName : "";
   value.type = type;
   if (dataSize) value.data.assign(data, data + dataSize);
-  return Modify([&](RegStore& s) {
-    RegKey& k = s.Create(path);
-    if (RegValue* old = FindValue(&k, valueName))
-      *old = value;
-    else
-      k.values.push_back(value);
+  return Modify(FromHandle(key), path, [&](RegKey& k) -> LSTATUS {
+    k.SetValue(std::move(value));
+    return ERROR_SUCCESS;
   });
 }
 
@@ -205,23 +244,24 @@ LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName) {
   std::string path;
   LSTATUS error = ERROR_INVALID_HANDLE;
   if (!BasePath(key, &path, &error, KEY_SET_VALUE)) return error;
-  RegStore current;
-  LoadRegistry(RegistryFilePath(), &current);
-  if (!FindValue(current.Find(path), valueName)) return ERROR_FILE_NOT_FOUND;
-  return Modify([&](RegStore& s) {
-    RegKey* k = s.Find(path);
-    if (!k) return;
-    const std::string n = valueName ? valueName : "";
-    k->values.erase(std::remove_if(k->values.begin(), k->values.end(),
-                                   [&](const RegValue& v) {
-                                     return strcasecmp(v.name.c_str(), n.c_str()) == 0;
-                                   }),
-                    k->values.end());
+  // Whether the value is there is decided on the file as read under the lock.
+  return Modify(FromHandle(key), path, [&](RegKey& k) -> LSTATUS {
+    return k.EraseValue(valueName ? valueName : "") ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
   });
 }
 
 LSTATUS RegCloseKey(HKEY key) {
   const uintptr_t v = FromHandle(key);
   if (IsPredefined(v)) return ERROR_SUCCESS;
-  return State().open.erase(v) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+  RegistryState& st = State();
+  if (!st.open.erase(v)) return ERROR_INVALID_HANDLE;
+  if (!st.writers.erase(v) || !st.writers.empty()) return ERROR_SUCCESS;
+  // The last handle of the group: store it. The rename of a staged file
+  // in its own folder fails only if the folder changed meanwhile.
+  const bool saved = st.writer->Commit();
+  st.cache = std::move(st.writer->Store());
+  st.writer.reset();
+  if (saved) return ERROR_SUCCESS;
+  Reload();
+  return ERROR_ACCESS_DENIED;
 }

@@ -6,13 +6,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <pwd.h>
-#include <sstream>
-#include <strings.h>
+#include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace platform::detail {
@@ -21,12 +21,27 @@ namespace {
 const char kHive[] = "HKEY_CURRENT_USER";
 const char kHeader[] = "REGEDIT4";
 
-bool SameText(const std::string& a, const std::string& b) {
-  return strcasecmp(a.c_str(), b.c_str()) == 0;
+// Names and paths compare without regard to ASCII case.
+std::string Fold(const std::string& s) {
+  std::string out = s;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
 }
 
-bool LessText(const std::string& a, const std::string& b) {
-  return strcasecmp(a.c_str(), b.c_str()) < 0;
+bool SameText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool StartsWith(const std::string& s, const std::string& prefix) {
+  return s.compare(0, prefix.size(), prefix) == 0;
 }
 
 std::string Quote(const std::string& s) {
@@ -208,32 +223,53 @@ bool WriteAll(int fd, const std::string& text) {
 
 // ---- the store ----
 
+RegValue* RegKey::FindValue(const std::string& name) {
+  const auto it = index_.find(Fold(name));
+  return it == index_.end() ? nullptr : &values[it->second];
+}
+
+void RegKey::SetValue(RegValue value) {
+  const auto [it, added] = index_.emplace(Fold(value.name), values.size());
+  if (added)
+    values.push_back(std::move(value));
+  else
+    values[it->second] = std::move(value);
+}
+
+bool RegKey::EraseValue(const std::string& name) {
+  const auto it = index_.find(Fold(name));
+  if (it == index_.end()) return false;
+  const size_t at = it->second;
+  values.erase(values.begin() + static_cast<long>(at));
+  index_.erase(it);
+  for (auto& entry : index_)
+    if (entry.second > at) --entry.second;
+  return true;
+}
+
 RegKey* RegStore::Find(const std::string& path) {
-  for (RegKey& k : keys)
-    if (SameText(k.path, path)) return &k;
-  return nullptr;
+  const auto it = keys.find(Fold(path));
+  return it == keys.end() ? nullptr : &it->second;
 }
 
 bool RegStore::Exists(const std::string& path) const {
   if (path.empty()) return true;
-  for (const RegKey& k : keys) {
-    if (SameText(k.path, path)) return true;
-    if (k.path.size() > path.size() && k.path[path.size()] == '\\' &&
-        SameText(k.path.substr(0, path.size()), path))
-      return true;
-  }
-  return false;
+  const std::string folded = Fold(path);
+  if (keys.count(folded)) return true;
+  // Subkeys of `path` sort together, from `path\` on.
+  const std::string prefix = folded + '\\';
+  const auto it = keys.lower_bound(prefix);
+  return it != keys.end() && StartsWith(it->first, prefix);
 }
 
 RegKey& RegStore::Create(const std::string& path) {
-  // Ancestors first, so that the file lists every key as regedit does.
-  for (size_t p = path.find('\\'); p != std::string::npos; p = path.find('\\', p + 1)) {
-    if (!Find(path.substr(0, p))) keys.push_back(RegKey{path.substr(0, p), {}});
-  }
-  if (!Find(path)) keys.push_back(RegKey{path, {}});
-  std::stable_sort(keys.begin(), keys.end(),
-                   [](const RegKey& a, const RegKey& b) { return LessText(a.path, b.path); });
-  return *Find(path);
+  const auto [it, added] = keys.try_emplace(Fold(path));
+  if (added) it->second.path = path;
+  return it->second;
+}
+
+void RegStore::Erase(const std::string& path) {
+  keys.erase(Fold(path));
 }
 
 // ---- file ----
@@ -257,7 +293,16 @@ std::string RegistryFilePath() {
 
 std::string FormatRegistry(const RegStore& store) {
   std::string text = std::string(kHeader) + "\n";
-  for (const RegKey& k : store.keys) {
+  for (auto it = store.keys.begin(); it != store.keys.end(); ++it) {
+    const RegKey& k = it->second;
+    if (k.values.empty()) {
+      // The root always exists, and a key with a subkey exists through
+      // the subkey's section.
+      if (k.path.empty()) continue;
+      const std::string prefix = it->first + '\\';
+      const auto sub = store.keys.lower_bound(prefix);
+      if (sub != store.keys.end() && StartsWith(sub->first, prefix)) continue;
+    }
     text += "\n[" + std::string(kHive);
     if (!k.path.empty()) text += "\\" + k.path;
     text += "]\n";
@@ -270,11 +315,19 @@ bool ParseRegistry(const std::string& text, RegStore* store) {
   *store = RegStore{};
   // A text file holds no NUL; one in a name would cut it short.
   if (text.find('\0') != std::string::npos) return false;
-  std::istringstream in(text);
+  size_t at = 0;
+  auto nextLine = [&](std::string* raw) {
+    if (at >= text.size()) return false;
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    raw->assign(text, at, end - at);
+    at = end + 1;
+    return true;
+  };
   std::string raw;
   bool header = false;
-  RegKey* current = nullptr;
-  while (std::getline(in, raw)) {
+  RegKey* current = nullptr;  // map nodes stay where they are
+  while (nextLine(&raw)) {
     std::string line = Trim(raw);
     if (!header && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line = Trim(line.substr(3));
     if (line.empty() || line[0] == ';') continue;
@@ -284,11 +337,12 @@ bool ParseRegistry(const std::string& text, RegStore* store) {
       continue;
     }
     // Hex lists may continue on the following lines.
-    while (!line.empty() && line.back() == '\\' && line.find("=hex") != std::string::npos) {
-      line.pop_back();
-      std::string next;
-      if (!std::getline(in, next)) return false;
-      line += Trim(next);
+    if (line.back() == '\\' && line.find("=hex") != std::string::npos) {
+      while (!line.empty() && line.back() == '\\') {
+        line.pop_back();
+        if (!nextLine(&raw)) return false;
+        line += Trim(raw);
+      }
     }
     if (line[0] == '[') {
       if (line.back() != ']') return false;
@@ -305,26 +359,112 @@ bool ParseRegistry(const std::string& text, RegStore* store) {
     if (!current) return false;
     RegValue v;
     if (!ParseValue(line, &v)) return false;
-    const std::string keyPath = current->path;
-    bool replaced = false;
-    for (RegValue& old : current->values)
-      if (SameText(old.name, v.name)) {
-        old = v;
-        replaced = true;
-      }
-    if (!replaced) current->values.push_back(v);
-    current = store->Find(keyPath);
+    current->SetValue(std::move(v));
   }
   return header;
 }
 
+namespace {
+
+// One line on stderr for each file and reason, however often it is read.
+void Complain(const std::string& file, const std::string& why) {
+  static std::string last;
+  const std::string message = "tesra: the registry file " + file + " " + why + "\n";
+  if (message == last) return;
+  last = message;
+  std::fputs(message.c_str(), stderr);
+}
+
+// Checks what `file` is (after its links) without opening it.
+LoadResult Usable(const std::string& file, const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) {
+    Complain(file, "is not a regular file; it reads as no keys and is not replaced");
+    return LoadResult::NotAFile;
+  }
+  if (st.st_size > kMaxFileBytes) {
+    Complain(file, "is larger than " + std::to_string(kMaxFileBytes >> 20) +
+                       " MB; it reads as damaged, no keys");
+    return LoadResult::Damaged;
+  }
+  return LoadResult::Ok;
+}
+
+// Follows symbolic links to the file that a save writes; "" for a loop.
+std::string LinkTarget(const std::string& file) {
+  std::string path = file;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<size_t>(n) >= link.size()) return "";
+    link.resize(static_cast<size_t>(n));
+    path = link[0] == '/' ? link : Dirname(path) + "/" + link;
+  }
+  return "";
+}
+
+std::string Basename(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void SyncFolder(const std::string& dir) {
+  const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+}
+
+}  // namespace
+
 LoadResult LoadRegistry(const std::string& file, RegStore* store) {
   *store = RegStore{};
   if (file.empty()) return LoadResult::Missing;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return errno == ENOENT ? LoadResult::Missing : LoadResult::Damaged;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return LoadResult::Damaged;
+  struct stat st;
+  if (stat(file.c_str(), &st) != 0)
+    return errno == ENOENT ? LoadResult::Missing : LoadResult::Damaged;
+  LoadResult usable = Usable(file, st);
+  if (usable != LoadResult::Ok) return usable;
+  // O_NONBLOCK: should a FIFO take the file's place meanwhile, opening it
+  // must not wait for a writer.
+  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? LoadResult::Missing : LoadResult::Damaged;
+  std::string text;
+  if (fstat(fd, &st) != 0) {
+    close(fd);
+    return LoadResult::Damaged;
+  }
+  usable = Usable(file, st);
+  if (usable != LoadResult::Ok) {
+    close(fd);
+    return usable;
+  }
+  // Read at most one byte past the limit: the file may grow meanwhile.
+  text.resize(static_cast<size_t>(st.st_size) + 1);
+  size_t got = 0;
+  for (;;) {
+    if (got == text.size()) {
+      if (text.size() > static_cast<size_t>(kMaxFileBytes)) break;
+      text.resize(std::min(text.size() * 2, static_cast<size_t>(kMaxFileBytes) + 1));
+    }
+    const ssize_t n = read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      return LoadResult::Damaged;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fd);
+  if (got > static_cast<size_t>(kMaxFileBytes)) {
+    Complain(file, "is larger than " + std::to_string(kMaxFileBytes >> 20) +
+                       " MB; it reads as damaged, no keys");
+    return LoadResult::Damaged;
+  }
+  text.resize(got);
   if (!ParseRegistry(text, store)) {
     *store = RegStore{};
     return LoadResult::Damaged;
@@ -332,40 +472,149 @@ LoadResult LoadRegistry(const std::string& file, RegStore* store) {
   return LoadResult::Ok;
 }
 
-bool SaveRegistry(const std::string& file, const RegStore& store, bool replacingDamaged) {
+// ---- writing ----
+
+bool RegistryWriter::Begin(const std::string& file) {
+  Abandon();
   if (file.empty()) return false;
-  const std::string dir = Dirname(file);
-  if (!MakeDirs(dir)) return false;
-  std::string temp = file + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
+  owner_ = getpid();
+  target_ = LinkTarget(file);
+  if (target_.empty()) return false;
+  // Nothing is created beside something that is not a regular file (a
+  // link to a device must not leave a lock file among the devices).
+  struct stat st;
+  if (stat(target_.c_str(), &st) == 0 && Usable(target_, st) == LoadResult::NotAFile) return false;
+  if (!MakeDirs(Dirname(target_))) return false;
+  const std::string lock = target_ + ".lock";
+  lockFd_ = open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  // flock needs no write access: a lock file that another user made will do.
+  if (lockFd_ < 0 && errno == EACCES)
+    lockFd_ = open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (lockFd_ < 0 || fstat(lockFd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Abandon();
+    return false;
+  }
+  // Another process's save takes milliseconds; a writer that keeps its key
+  // open for longer makes this save fail rather than wait for ever.
+  timespec pause{0, 1000000};
+  for (int waited = 0; flock(lockFd_, LOCK_EX | LOCK_NB) != 0; ++waited) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= 2000) {
+      Abandon();
+      return false;
+    }
+    if (waited % 100 == 99 && pause.tv_nsec < 8000000) pause.tv_nsec *= 2;
+    nanosleep(&pause, nullptr);
+  }
+  RemoveStaleTemporaries();
+  loaded_ = LoadRegistry(target_, &store_);
+  if (loaded_ == LoadResult::NotAFile) {
+    Abandon();
+    return false;
+  }
+  return true;
+}
+
+void RegistryWriter::RemoveStaleTemporaries() {
+  // Every writer holds the lock while it has a temporary file, so any
+  // temporary file seen now is left from a save that was killed.
+  const std::string dir = Dirname(target_);
+  const std::string stem = Basename(target_) + ".";
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  while (const dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.size() != stem.size() + 6 || !StartsWith(name, stem)) continue;
+    bool temporary = true;
+    for (size_t i = stem.size(); i < name.size(); ++i) {
+      const char c = name[i];
+      temporary =
+          temporary && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+    }
+    if (temporary) unlinkat(dirfd(d), name.c_str(), 0);
+  }
+  closedir(d);
+}
+
+bool RegistryWriter::KeepDamaged() {
+  struct stat damaged;
+  if (lstat(target_.c_str(), &damaged) != 0) return errno == ENOENT;
+  // A second damaged file gets a name of its own; one kept before by a
+  // save that did not finish is not kept twice.
+  for (int n = 0; n < 1000; ++n) {
+    const std::string keep = target_ + ".damaged" + (n ? "." + std::to_string(n) : "");
+    if (link(target_.c_str(), keep.c_str()) == 0) return true;
+    struct stat existing;
+    if (errno == EEXIST) {
+      if (lstat(keep.c_str(), &existing) == 0 && existing.st_ino == damaged.st_ino &&
+          existing.st_dev == damaged.st_dev)
+        return true;
+      continue;
+    }
+    // No hard link (protected links, a file system without them): move
+    // the file aside. Readers then find no file until the commit, which
+    // reads as the damaged one did: no keys.
+    if (renameat2(AT_FDCWD, target_.c_str(), AT_FDCWD, keep.c_str(), RENAME_NOREPLACE) == 0) {
+      movedAside_ = keep;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+bool RegistryWriter::Stage() {
+  if (lockFd_ < 0) return false;
+  std::string temp = target_ + ".XXXXXX";
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  const bool written = WriteAll(fd, FormatRegistry(store)) && fsync(fd) == 0;
+  struct stat old;
+  if (!movedAside_.empty() ? stat(movedAside_.c_str(), &old) == 0
+                           : stat(target_.c_str(), &old) == 0)
+    fchmod(fd, old.st_mode & 0777);
+  const bool written = WriteAll(fd, FormatRegistry(store_)) && fsync(fd) == 0;
   if (close(fd) != 0 || !written) {
     unlink(temp.c_str());
     return false;
   }
-  if (replacingDamaged) {
-    const std::string keep = file + ".damaged";
-    if (link(file.c_str(), keep.c_str()) != 0 && errno == EEXIST) {
-      unlink(keep.c_str());
-      if (link(file.c_str(), keep.c_str()) != 0) {
-        // Without a copy of the damaged file, leave it where it is.
-        unlink(temp.c_str());
-        return false;
-      }
+  if (loaded_ == LoadResult::Damaged && !keptDamaged_) {
+    if (!KeepDamaged()) {
+      // Without a copy of the damaged file, leave it where it is.
+      unlink(temp.c_str());
+      return false;
+    }
+    keptDamaged_ = true;
+  }
+  if (!staged_.empty()) unlink(staged_.c_str());
+  staged_ = temp;
+  return true;
+}
+
+bool RegistryWriter::Commit() {
+  bool done = false;
+  if (lockFd_ >= 0 && !staged_.empty()) {
+    done = rename(staged_.c_str(), target_.c_str()) == 0;
+    if (done) {
+      staged_.clear();
+      movedAside_.clear();
+      // Make the rename itself durable.
+      SyncFolder(Dirname(target_));
     }
   }
-  if (rename(temp.c_str(), file.c_str()) != 0) {
-    unlink(temp.c_str());
-    return false;
-  }
-  // Make the rename itself durable.
-  const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
-  }
-  return true;
+  Abandon();
+  return done;
+}
+
+void RegistryWriter::Abandon() {
+  const bool mine = owner_ == getpid();
+  if (mine && !staged_.empty()) unlink(staged_.c_str());
+  staged_.clear();
+  if (mine && !movedAside_.empty())
+    renameat2(AT_FDCWD, movedAside_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE);
+  movedAside_.clear();
+  keptDamaged_ = false;
+  if (lockFd_ >= 0) close(lockFd_);
+  lockFd_ = -1;
+  loaded_ = LoadResult::Missing;
 }
 
 }  // namespace platform::detail

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/CoreState.h"
 #include "platform/Input.h"
+#include "platform/Reset.h"
 #include "platform/Resources.h"
 #include "platform/WindowStore.h"
 
@@ -19,7 +21,8 @@ constexpr uintptr_t kStockCursorBase = 0x00080000;
 
 struct SystemState {
   HCURSOR cursor = nullptr;
-  int cursorCount = 0;  // ShowCursor's display counter
+  int cursorCount = 0;              // ShowCursor's display counter
+  bool screenSaverRunning = false;  // as SPI_SETSCREENSAVERRUNNING set it
   std::map<int, std::string> strings;
 };
 
@@ -39,6 +42,10 @@ namespace platform::detail {
 
 HCURSOR CurrentCursorHandle() {
   return State().cursor;
+}
+
+bool ScreenSaverRunning() {
+  return State().screenSaverRunning;
 }
 
 void ResetSystemState() {
@@ -118,7 +125,26 @@ BOOL SystemParametersInfoA(UINT action, UINT uiParam, LPVOID pvParam, UINT winIn
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  return b->systemParameters(action, uiParam, pvParam, winIni);
+  // The back end sees every call (the headless one records them); the
+  // screen-saver flag is the core's own.
+  const BOOL answer =
+      b->systemParameters ? b->systemParameters(action, uiParam, pvParam, winIni) : FALSE;
+  SystemState& st = State();
+  switch (action) {
+    case SPI_SETSCREENSAVERRUNNING: {
+      // pvParam, when given, receives the previous state.
+      const bool previous = st.screenSaverRunning;
+      st.screenSaverRunning = uiParam != 0;
+      if (pvParam) *static_cast<BOOL*>(pvParam) = previous ? TRUE : FALSE;
+      return TRUE;
+    }
+    case SPI_GETSCREENSAVERRUNNING:
+      if (!pvParam) return FALSE;
+      *static_cast<BOOL*>(pvParam) = st.screenSaverRunning ? TRUE : FALSE;
+      return TRUE;
+    default:
+      return answer;
+  }
 }
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {

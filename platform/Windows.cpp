@@ -403,8 +403,6 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (!parentRecord || parentRecord->destroying) return Fail(ERROR_INVALID_WINDOW_HANDLE);
   }
   if ((style & WS_CHILD) && !parentRecord) return Fail(ERROR_TLW_WITH_WSCHILD);
-  if (parentRecord && parent == DesktopHandle())
-    parentRecord = nullptr;  // a plain top-level window
 
   auto w = std::make_shared<Window>();
   w->handle = ToHandle<HWND>(NewHandleValue());

@@ -26,8 +26,8 @@ std::uint64_t ColexRank(std::uint32_t bits) {
   const Binomials& b = Table();
   std::uint64_t rank = 0;
   int r = 0;
-  for (int j = 0; j < 32; ++j) {
-    if ((bits >> j) & 1u) rank += b.c[j][++r];
+  for (int j = 0; bits; ++j, bits >>= 1) {
+    if (bits & 1u) rank += b.c[j][++r];
   }
   return rank;
 }

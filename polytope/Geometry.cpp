@@ -222,25 +222,36 @@ bool Measurable(const PComplex& p) {
   return true;
 }
 
-}  // namespace
+// Whether vertex v is among the vertices of face f, by a walk down f's
+// faces. Each face's answer is kept for the walk numbered `stamp`, so within
+// one walk no face is looked at twice.
+struct Containment {
+  std::vector<std::vector<int>> stamps;  // per list: the walk that answered for the face
+  std::vector<std::vector<char>> found;  // per list: that walk's answer
+  int stamp = 0;
 
-namespace {
-
-// Whether vertex v is among the vertices of face f: a walk down f's faces
-// that marks each face it has seen with stamp, so that no face is entered
-// twice. marks holds one entry per face, list by list.
-bool Contains(const PComplex& p, const Face& f, int level, int v, int stamp,
-              std::vector<std::vector<int>>& marks) {
-  if (level == 0) return f.base == v;
-  const FaceList& below = p.faceLists[level - 1];
-  for (int i = 0; i < f.count; ++i) {
-    const int g = below.IndexOf(f.facets[i].face);
-    if (g < 0 || marks[level - 1][g] == stamp) continue;
-    marks[level - 1][g] = stamp;
-    if (Contains(p, below.faces[g], level - 1, v, stamp, marks)) return true;
+  explicit Containment(const PComplex& p) : stamps(p.dim + 1), found(p.dim + 1) {
+    for (int k = 0; k <= p.dim; ++k) {
+      stamps[k].assign(p.faceLists[k].count, 0);
+      found[k].assign(p.faceLists[k].count, 0);
+    }
   }
-  return false;
-}
+
+  bool Contains(const PComplex& p, const Face& f, int level, int v) {
+    if (level == 0) return f.base == v;
+    const FaceList& below = p.faceLists[level - 1];
+    for (int i = 0; i < f.count; ++i) {
+      const int g = below.IndexOf(f.facets[i].face);
+      if (g < 0) continue;
+      if (stamps[level - 1][g] != stamp) {
+        found[level - 1][g] = Contains(p, below.faces[g], level - 1, v);
+        stamps[level - 1][g] = stamp;
+      }
+      if (found[level - 1][g]) return true;
+    }
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -255,20 +266,19 @@ int VolumeSign(const PComplex& p) {
   // the base of the face above it spans a proper simplex (a vertex of a
   // convex polytope off a face is off that face's span), and in an oriented
   // complex that simplex has the sign of the whole.
-  std::vector<std::vector<int>> marks(n + 1);
-  for (int k = 0; k <= n; ++k) marks[k].assign(p.faceLists[k].count, 0);
-  int stamp = 0;
+  Containment containment(p);
   const Face* f = &p.faceLists[n].faces[0];
   const int b = f->base;
   if (b < 0 || b >= p.VertexCount()) return 0;
   Matrix m(n, n);
   int r = 1;
   for (int j = n - 1; j >= 0; --j) {
+    ++containment.stamp;
     const Face* next = nullptr;
     for (int i = 0; i < f->count && !next; ++i) {
       const Face* g = f->facets[i].face;
       if (!g || g->base < 0 || g->base >= p.VertexCount() || g->base == f->base) continue;
-      if (Contains(p, *g, j, f->base, ++stamp, marks)) continue;
+      if (containment.Contains(p, *g, j, f->base)) continue;
       next = g;
       r *= f->facets[i].sign;
     }

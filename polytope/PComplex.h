@@ -73,27 +73,31 @@ class PComplex {
   // boundary, each sharing an end point with the one before; a cell lists
   // its 2-faces, and the top face its cells, in list order.
 
-  // The n-orthoplex (1 <= n <= 30; the 16-cell for n = 4): vertex 2a is
-  // -radius on axis a, vertex 2a+1 is +radius. Its k-faces are the simplices
-  // on k+1 vertices of distinct axes, grouped by their axis set in
-  // colexicographic order and within a group by their signs read as a
-  // number (lowest axis = lowest bit, set for +). 2^n cells; face counts
-  // grow like 3^n.
+  // The n-orthoplex (the 16-cell for n = 4): vertex 2a is -radius on axis
+  // a, vertex 2a+1 is +radius. Its k-faces are the simplices on k+1 vertices
+  // of distinct axes, grouped by their axis set in colexicographic order and
+  // within a group by their signs read as a number (lowest axis = lowest
+  // bit, set for +); their facets, like the top face's 2^n cells, come in
+  // list order. n runs from 1 to 30, but from 22 on some face count exceeds
+  // an int and the build is refused; the 3^n faces make 13 or more
+  // impractical, as for HyperCube.
   void CrossPolytope(int n, double radius);
 
   // The 24-cell: 24 vertices (the permutations of (+-1, +-1, 0, 0) scaled to
   // `radius`, edge length = radius), 96 edges, 96 triangles, 24 octahedra.
   void Cell24(double radius);
 
-  // The 120-cell: 600 vertices (the 600-cell's cell centres scaled to
-  // `radius`, edge length radius / (phi^2 sqrt 2)), 1200 edges, 720
-  // pentagons, 120 dodecahedra, one about each 600-cell vertex direction.
+  // The 120-cell, the 600-cell's dual: 600 vertices, vertex i in the
+  // direction of the centre of the 600-cell's cell i, edge length
+  // radius / (phi^2 sqrt 2); 1200 edges, 720 pentagons, and 120 dodecahedra,
+  // cell c about the direction of the 600-cell's vertex c.
   void Cell120(double radius);
 
   // The 600-cell: 120 vertices (the unit icosians times `radius`: first the
   // 8 of (+-1, 0, 0, 0), then the 16 of (+-1/2, ...), then the 96 even
   // permutations of (+-phi, +-1, +-1/phi, 0)/2; edge length radius / phi),
-  // 720 edges, 1200 triangles, 600 tetrahedra.
+  // 720 edges, 1200 triangles, 600 tetrahedra in increasing order of their
+  // vertex numbers read as a sorted list.
   void Cell600(double radius);
 
   // Derives the base vertex of every face and the sign of every facet from

@@ -9,6 +9,8 @@ packages=(
   g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   # reference values for the numerical tests (headers only)
   libboost-dev
+  # the generators of the numerical tests' data files (not needed to run them)
+  python3-mpmath
   # Win32 layer: PNG output of the headless back end, X11 back end
   libpng-dev libx11-dev libxext-dev libxfixes-dev
   # PostScript output is checked by rendering it
@@ -16,6 +18,8 @@ packages=(
   # Windows build and its end-to-end tests under Wine in a private X server
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
   xvfb xdotool imagemagick x11-utils
+  # keyboard layouts that the X11 key tests load into their server
+  x11-xkb-utils xkb-data
 )
 
 # The cost benchmark of the Linux saver measures a peer beside it and reads

@@ -1,11 +1,13 @@
 // Build cost of the polytope model.
 //
 // BM_Tesseract and BM_FourSimplex are what the saver does on its first
-// frame. The BM_Cube* families split the n-cube's build into its steps:
-// the whole build (linking, Setup, Check), Setup alone (which orients
-// every face and measures the volume once), Volume alone and Check alone; linking is what
-// remains of the whole. Setup's volume walk sums pyramids face by face, so
-// the range reaches n = 12, where the old chain walk took minutes.
+// frame; the 16-, 24-, 120- and 600-cell benchmarks what it would do for
+// the other regular shapes. The BM_Cube* families split the n-cube's build
+// into its steps: the whole build (linking, Setup, Check), Setup alone
+// (which orients every face and reads the volume's sign from one chain),
+// Volume alone (pyramids summed face by face) and Check alone; linking is
+// what remains of the whole. The range reaches n = 12, where the chain walk
+// that Volume and Setup used before took minutes.
 #include <benchmark/benchmark.h>
 
 #include "polytope/polytope.h"
@@ -31,6 +33,57 @@ void BM_FourSimplex(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FourSimplex)->Unit(benchmark::kMicrosecond);
+
+// The other regular 4-polytopes at the renderer's scale (circumradius 2),
+// each built, set up and checked: the cost of a first frame that shows them.
+void BM_SixteenCell(benchmark::State& state) {
+  PComplex p;
+  for (auto _ : state) {
+    p.CrossPolytope(4, 2);
+    benchmark::DoNotOptimize(p.faceLists);
+  }
+}
+BENCHMARK(BM_SixteenCell)->Unit(benchmark::kMicrosecond);
+
+void BM_TwentyFourCell(benchmark::State& state) {
+  PComplex p;
+  for (auto _ : state) {
+    p.Cell24(2);
+    benchmark::DoNotOptimize(p.faceLists);
+  }
+}
+BENCHMARK(BM_TwentyFourCell)->Unit(benchmark::kMicrosecond);
+
+void BM_HundredTwentyCell(benchmark::State& state) {
+  PComplex p;
+  for (auto _ : state) {
+    p.Cell120(2);
+    benchmark::DoNotOptimize(p.faceLists);
+  }
+}
+BENCHMARK(BM_HundredTwentyCell)->Unit(benchmark::kMillisecond);
+
+void BM_SixHundredCell(benchmark::State& state) {
+  PComplex p;
+  for (auto _ : state) {
+    p.Cell600(2);
+    benchmark::DoNotOptimize(p.faceLists);
+  }
+}
+BENCHMARK(BM_SixHundredCell)->Unit(benchmark::kMillisecond);
+
+// Setup alone for the two large shapes: Orient's pass over the top face's
+// cells grows with the square of the cell count.
+void BM_ShapeSetup(benchmark::State& state) {
+  PComplex p;
+  if (state.range(0) == 120) {
+    p.Cell120(2);
+  } else {
+    p.Cell600(2);
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(p.Setup());
+}
+BENCHMARK(BM_ShapeSetup)->Arg(120)->Arg(600)->Unit(benchmark::kMillisecond);
 
 void BM_CubeBuild(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

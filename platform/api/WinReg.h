@@ -1,6 +1,6 @@
 #pragma once
 // The registry of the current user. Our layer keeps it in a REGEDIT4 text
-// file (see platform/Registry.h for where and how).
+// file (see platform/RegistryFile.h for where and how).
 #include "platform/api/WinTypes.h"
 #include "platform/api/WinBase.h"
 

@@ -424,6 +424,7 @@ typedef struct tagPAINTSTRUCT {
 #define SIZE_RESTORED 0
 
 // Hit-test codes.
+#define HTTRANSPARENT (-1)
 #define HTNOWHERE 0
 #define HTCLIENT 1
 #define HTCAPTION 2

@@ -63,7 +63,7 @@ void SetScreenSize(int width, int height);  // SM_CXSCREEN, SM_CYSCREEN
 DWORD Now();                                // virtual ms since Reset
 void SetTickStart(DWORD tick);              // GetTickCount() at Now() == 0; default 1000000
 DWORD TickStart();
-void SetTimeLimit(DWORD ms);                // virtual ms since Reset; default 60000
+void SetTimeLimit(DWORD ms);  // virtual ms since Reset; default 60000
 
 struct RunReport {
   bool stopped = false;  // the run was stopped rather than ended by the program
@@ -91,18 +91,19 @@ void SysKeyDown(DWORD at, UINT vk);
 // activation, so the active window receives WM_NCACTIVATE, WM_ACTIVATE and
 // WM_ACTIVATEAPP with FALSE / WA_INACTIVE.
 void Activate(DWORD at, HWND window);
-// A finder for windows that do not exist yet when the script is written:
-// the first top-level window with this class (and title, unless null).
-void ActivateWindow(DWORD at, const char* className, const char* title);
 // The system posts WM_SYSCOMMAND(command) to the foreground window, as it
 // does with SC_SCREENSAVE when the idle time runs out.
 void SystemCommand(DWORD at, WPARAM command);
 // Destroys the first top-level window of this class (and title), as a
 // preview host closing its window does.
 void DestroyWindowOf(DWORD at, const char* className, const char* title);
-// Clicks control `id` of the active modal dialog (check boxes toggle, radio
-// buttons select within their group, push buttons command).
-void DialogClick(DWORD at, int id);
+// Clicks the left button at screen point (x, y): the cursor moves there and
+// the button goes down and up, hit-tested as real input is (a group box lets
+// the click through to the control under it).
+void ClickAt(DWORD at, int x, int y);
+// The same at point (x, y) of the client area of the active modal dialog,
+// which may not exist yet when the script is written.
+void DialogClickAt(DWORD at, int x, int y);
 // Clicks the close box of the active modal dialog (IDCANCEL).
 void DialogCloseBox(DWORD at);
 // Any other action at a virtual time, run inside the message loop.
@@ -156,8 +157,8 @@ void SetPlatformId(DWORD platformId);
 // ever loaded from the file system.
 void RegisterLibrary(const std::string& name,
                      std::vector<std::pair<std::string, FARPROC>> functions);
-int LibraryLoads(const std::string& name);   // successful loads so far
-int LibraryHandles(const std::string& name); // loads not yet freed
+int LibraryLoads(const std::string& name);    // successful loads so far
+int LibraryHandles(const std::string& name);  // loads not yet freed
 
 // What CreateProcessA and WaitForInputIdle do. Nothing is ever started.
 enum class ProcessOutcome {
@@ -178,9 +179,8 @@ void FailCreateCompatibleDC(bool fail);
 
 // ---- Pixels ----
 
-// Saves a window's client area or a bitmap as PNG; false on a bad handle or
-// an unwritable file.
+// Saves a window's client area as PNG; false on a bad handle or an
+// unwritable file.
 bool SaveWindowPng(HWND window, const std::string& path);
-bool SaveBitmapPng(HBITMAP bitmap, const std::string& path);
 
 }  // namespace platform::headless

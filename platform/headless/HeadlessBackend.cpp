@@ -4,9 +4,9 @@
 // core's memory (nothing to show), a virtual clock that moves only while
 // the message loop waits, the script of input events, the stop rules
 // (time limit, nothing to wait for, message storm), message boxes answered
-// from a queue, recorded beeps and system parameters, and the
-// screen-saver-running flag. Not implemented: anything a real display
-// does — a window here has no pixels beyond its client surface.
+// from a queue, recorded beeps and system parameters. Not implemented:
+// anything a real display does — a window here has no pixels beyond its
+// client surface.
 #include <algorithm>
 #include <cstdio>
 
@@ -135,28 +135,29 @@ BOOL SystemParameters(UINT action, UINT uiParam, void* pvParam, UINT winIni) {
   State& st = Get();
   st.parameters.push_back(SystemParametersCall{static_cast<DWORD>(st.now), action, uiParam,
                                                pvParam == nullptr, winIni});
-  switch (action) {
-    case SPI_SETSCREENSAVERRUNNING: {
-      // pvParam, when given, receives the previous state.
-      const bool previous = st.saverRunning;
-      st.saverRunning = uiParam != 0;
-      if (pvParam) *static_cast<BOOL*>(pvParam) = previous ? TRUE : FALSE;
-      return TRUE;
-    }
-    case SPI_GETSCREENSAVERRUNNING:
-      if (!pvParam) return FALSE;
-      *static_cast<BOOL*>(pvParam) = st.saverRunning ? TRUE : FALSE;
-      return TRUE;
-    default:
-      return FALSE;
-  }
+  return FALSE;
 }
 
-const platform::detail::Backend kBackend = {
-    "headless",    ScreenSize,       TickCount,     WaitEvents,    KeepRunning,   SleepFor,
-    WindowCreated, WindowDestroyed,  WindowChanged, WindowPainted, CursorChanged, MessageBox,
-    Beep,          SystemParameters, nullptr,
-};
+const platform::detail::Backend& Table() {
+  static const platform::detail::Backend table = [] {
+    platform::detail::Backend b("headless");
+    b.screenSize = ScreenSize;
+    b.tickCount = TickCount;
+    b.waitEvents = WaitEvents;
+    b.keepRunning = KeepRunning;
+    b.sleep = SleepFor;
+    b.windowCreated = WindowCreated;
+    b.windowDestroyed = WindowDestroyed;
+    b.windowChanged = WindowChanged;
+    b.windowPainted = WindowPainted;
+    b.cursorChanged = CursorChanged;
+    b.messageBox = MessageBox;
+    b.beep = Beep;
+    b.systemParameters = SystemParameters;
+    return b;
+  }();
+  return table;
+}
 
 }  // namespace
 
@@ -191,7 +192,7 @@ namespace platform::detail {
 
 const Backend* CreateHeadlessBackend() {
   platform::headless::detail::Get() = platform::headless::detail::State{};
-  return &platform::headless::detail::kBackend;
+  return &platform::headless::detail::Table();
 }
 
 }  // namespace platform::detail

@@ -1,7 +1,8 @@
 // The test-facing controls of the headless back end (Headless.h): reset,
-// screen and clock, the script, the records and PNG output.
-#include "platform/Backend.h"
+// screen and clock, the script, the records, the kernel's settings and PNG
+// output. What belongs to the core is set through platform/CoreState.h.
 #include "platform/Backends.h"
+#include "platform/CoreState.h"
 #include "platform/Dialogs.h"
 #include "platform/Input.h"
 #include "platform/WindowStore.h"
@@ -72,16 +73,6 @@ void Activate(DWORD at, HWND window) {
   });
 }
 
-void ActivateWindow(DWORD at, const char* className, const char* title) {
-  std::string cls = className ? className : "";
-  std::string name = title ? title : "";
-  const bool hasClass = className != nullptr, hasTitle = title != nullptr;
-  Schedule(at, [=] {
-    HWND w = FindWindowA(hasClass ? cls.c_str() : nullptr, hasTitle ? name.c_str() : nullptr);
-    if (w) platform::detail::Activate(w);
-  });
-}
-
 void SystemCommand(DWORD at, WPARAM command) {
   Schedule(at, [command] {
     if (HWND w = GetForegroundWindow()) PostMessageA(w, WM_SYSCOMMAND, command, 0);
@@ -98,12 +89,33 @@ void DestroyWindowOf(DWORD at, const char* className, const char* title) {
   });
 }
 
-void DialogClick(DWORD at, int id) {
-  Schedule(at, [id] { platform::detail::ClickDialogControl(id); });
+namespace {
+
+void LeftClick(int x, int y) {
+  namespace core = platform::detail;
+  core::InputMouseMove(x, y);
+  core::InputMouseButton(core::MouseButton::Left, true);
+  core::InputMouseButton(core::MouseButton::Left, false);
+}
+
+}  // namespace
+
+void ClickAt(DWORD at, int x, int y) {
+  Schedule(at, [x, y] { LeftClick(x, y); });
+}
+
+void DialogClickAt(DWORD at, int x, int y) {
+  Schedule(at, [x, y] {
+    auto dialog = platform::detail::FindWindowRecord(platform::detail::ActiveDialog());
+    if (dialog) LeftClick(dialog->clientRect.left + x, dialog->clientRect.top + y);
+  });
 }
 
 void DialogCloseBox(DWORD at) {
-  Schedule(at, [] { platform::detail::PressDialogCloseBox(); });
+  Schedule(at, [] {
+    if (HWND dialog = platform::detail::ActiveDialog())
+      SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+  });
 }
 
 void At(DWORD at, std::function<void()> action) {
@@ -123,20 +135,54 @@ const std::vector<SystemParametersCall>& SystemParametersCalls() {
   return Get().parameters;
 }
 bool ScreenSaverRunning() {
-  return Get().saverRunning;
+  return platform::detail::ScreenSaverRunning();
 }
 HCURSOR CurrentCursor() {
   return Get().cursor;
 }
 
+void SetCommandLine(const char* commandLine) {
+  platform::detail::KernelState& kernel = platform::detail::Kernel();
+  kernel.commandLineSet = commandLine != nullptr;
+  kernel.commandLine = commandLine ? commandLine : "";
+}
+
+void SetPlatformId(DWORD platformId) {
+  platform::detail::Kernel().platformId = platformId;
+}
+
+void RegisterLibrary(const std::string& name,
+                     std::vector<std::pair<std::string, FARPROC>> functions) {
+  platform::detail::AddStandInLibrary(name, std::move(functions));
+}
+int LibraryLoads(const std::string& name) {
+  return platform::detail::StandInLibraryUse(name).loads;
+}
+int LibraryHandles(const std::string& name) {
+  return platform::detail::StandInLibraryUse(name).handles;
+}
+
+void SetProcessOutcome(ProcessOutcome outcome, std::function<void()> onIdle) {
+  platform::detail::ProcessScript script;
+  script.starts = outcome != ProcessOutcome::Fail;
+  script.idleResult = outcome == ProcessOutcome::Idle      ? 0
+                      : outcome == ProcessOutcome::Timeout ? WAIT_TIMEOUT
+                                                           : WAIT_FAILED;
+  script.onIdle = std::move(onIdle);
+  platform::detail::SetProcessScript(std::move(script));
+}
+
+const std::vector<std::string>& StartedProcesses() {
+  return platform::detail::StartedProcesses();
+}
+
+void FailCreateCompatibleDC(bool fail) {
+  platform::detail::Kernel().failCreateCompatibleDC = fail;
+}
+
 bool SaveWindowPng(HWND window, const std::string& path) {
   Image image;
   return CaptureWindow(window, &image) && WritePng(image, path);
-}
-
-bool SaveBitmapPng(HBITMAP bitmap, const std::string& path) {
-  Image image;
-  return CaptureBitmap(bitmap, &image) && WritePng(image, path);
 }
 
 }  // namespace platform::headless

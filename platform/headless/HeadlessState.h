@@ -31,7 +31,6 @@ struct State {
   std::vector<MessageBoxCall> messageBoxes;
   std::vector<BeepCall> beeps;
   std::vector<SystemParametersCall> parameters;
-  bool saverRunning = false;
   HCURSOR cursor = nullptr;
 };
 

@@ -5,8 +5,8 @@
 // returns null when it cannot, so the program fails as a Win32 program
 // that cannot create its window), the pixel layout of the default visual
 // (TrueColor of 15 to 32 bits; 0x00RRGGBB in 32 bits is copied as it is), MIT-SHM detection, the
-// error handlers, the monotonic clock for GetTickCount, Sleep, the bell for MessageBeep and the
-// screen-saver-running flag of SystemParametersInfoA. Windows, input and painting live in
+// error handlers, the monotonic clock for GetTickCount, Sleep and the bell for MessageBeep (the
+// core keeps the screen-saver-running flag). Windows, input and painting live in
 // X11Windows.cpp, X11Events.cpp and X11Paint.cpp.
 #include <X11/cursorfont.h>
 
@@ -25,7 +25,6 @@ namespace platform::x11 {
 namespace {
 
 int lastError = 0;
-bool screenSaverRunning = false;
 
 int OnError(Display*, XErrorEvent* e) {
   // A foreign window can vanish between two requests; remember the error
@@ -94,28 +93,26 @@ void Beep(UINT) {
   XFlush(st.display);
 }
 
-BOOL SystemParameters(UINT action, UINT uiParam, void* pvParam, UINT) {
-  switch (action) {
-    case SPI_SETSCREENSAVERRUNNING:
-      // The X server has no such state to set; keep it for the query, and
-      // hand back the previous value as Windows does.
-      if (pvParam) *static_cast<BOOL*>(pvParam) = screenSaverRunning ? TRUE : FALSE;
-      screenSaverRunning = uiParam != 0;
-      return TRUE;
-    case SPI_GETSCREENSAVERRUNNING:
-      if (!pvParam) return FALSE;
-      *static_cast<BOOL*>(pvParam) = screenSaverRunning ? TRUE : FALSE;
-      return TRUE;
-    default:
-      return FALSE;
-  }
+const platform::detail::Backend& Table() {
+  static const platform::detail::Backend table = [] {
+    platform::detail::Backend b("x11");
+    b.screenSize = ScreenSize;
+    b.tickCount = TickCount;
+    b.waitEvents = WaitEvents;
+    b.keepRunning = KeepRunning;
+    b.sleep = SleepFor;
+    b.windowCreated = WindowCreated;
+    b.windowDestroyed = WindowDestroyed;
+    b.windowChanged = WindowChanged;
+    b.windowPainted = WindowPainted;
+    b.cursorChanged = CursorChanged;
+    b.messageBox = MessageBox;
+    b.beep = Beep;
+    b.lendPixels = LendPixels;
+    return b;
+  }();
+  return table;
 }
-
-const platform::detail::Backend kBackend = {
-    "x11",         ScreenSize,       TickCount,     WaitEvents,    KeepRunning,   SleepFor,
-    WindowCreated, WindowDestroyed,  WindowChanged, WindowPainted, CursorChanged, MessageBox,
-    Beep,          SystemParameters, LendPixels,
-};
 
 // Reads the default visual's pixel layout; false for visuals we cannot
 // fill (palettes, fewer than 15 bits).
@@ -257,8 +254,7 @@ const Backend* CreateX11Backend() {
   // A new choice of back end forgets every window of the core: drop ours.
   Close(st);
   if (!Open(st)) return nullptr;
-  screenSaverRunning = false;
-  SetForeignWindowQuery(&kBackend, ForeignWindow);
+  SetForeignWindowQuery(&Table(), ForeignWindow);
   // The core starts with the cursor at (0, 0); a program that takes the
   // cursor position at start (the saver's threshold) must see the real one.
   ::Window rootReturn = 0, childReturn = 0;
@@ -266,7 +262,7 @@ const Backend* CreateX11Backend() {
   unsigned mask = 0;
   if (XQueryPointer(st.display, st.root, &rootReturn, &childReturn, &rx, &ry, &wx, &wy, &mask))
     InputMouseMove(rx, ry);
-  return &kBackend;
+  return &Table();
 }
 
 }  // namespace platform::detail

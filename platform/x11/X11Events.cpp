@@ -6,8 +6,9 @@
 // never spins. Events:
 // - pointer motion in root coordinates (WM_SETCURSOR, WM_MOUSEMOVE;
 //   GetCursorPos), buttons 1 to 3 (the wheel is not a button here);
-// - keys as WM_KEYDOWN/WM_KEYUP with virtual-key codes, WM_SYSKEYDOWN and
-//   WM_SYSKEYUP with Alt held and for F10;
+// - keys as Windows sends them (X11Keys.h): WM_KEYDOWN/WM_KEYUP with
+//   virtual-key codes (a code for every key), WM_SYSKEYDOWN/WM_SYSKEYUP
+//   with Alt held and for F10, AltGr as Ctrl and Alt;
 // - focus: a window of ours that gets the focus is activated; one that
 //   loses it to another program is deactivated (WM_NCACTIVATE, WM_ACTIVATE
 //   and WM_ACTIVATEAPP with WA_INACTIVE / FALSE);
@@ -15,6 +16,8 @@
 // - exposure, mapping and moves of our windows;
 // - the destruction of a foreign parent (or of our preview child with it)
 //   destroys our window, whose WM_DESTROY ends the program's loop.
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -26,9 +29,7 @@
 #include "platform/x11/X11Keys.h"
 #include "platform/x11/X11State.h"
 
-namespace platform::detail {
-HCURSOR CurrentCursorHandle();  // platform/SystemState.cpp
-}  // namespace platform::detail
+#include "platform/CoreState.h"
 
 namespace platform::x11 {
 namespace {
@@ -103,12 +104,52 @@ void OnDestroyed(Window xid) {
   if (FindWindowRecord(handle)) DestroyWindow(handle);
 }
 
+// The modifier bits that AltGr (ISO_Level3_Shift, Mode_switch) sets.
+unsigned AltGrMask(State& st) {
+  if (st.altGrMaskKnown) return st.altGrMask;
+  st.altGrMaskKnown = true;
+  unsigned mask = 0;
+  if (XModifierKeymap* map = XGetModifierMapping(st.display)) {
+    for (int mod = 0; mod < 8; ++mod)
+      for (int i = 0; i < map->max_keypermod; ++i) {
+        const KeyCode code = map->modifiermap[mod * map->max_keypermod + i];
+        if (!code) continue;
+        const KeySym sym = XkbKeycodeToKeysym(st.display, code, 0, 0);
+        if (sym == XK_ISO_Level3_Shift || sym == XK_Mode_switch) mask |= 1u << mod;
+      }
+    XFreeModifiermap(map);
+  }
+  // Alt and Ctrl are never AltGr, whatever a map says.
+  st.altGrMask = mask & ~static_cast<unsigned>(Mod1Mask | ControlMask);
+  return st.altGrMask;
+}
+
 void OnKey(const XKeyEvent& e, bool down) {
-  KeySym sym = XLookupKeysym(const_cast<XKeyEvent*>(&e), 0);
-  const UINT vk = VirtualKeyFromKeysym(sym);
-  if (!vk) return;
-  const bool altHeld = (e.state & Mod1Mask) != 0;
-  InputKey(vk, down, IsSystemKey(vk, altHeld), altHeld || vk == VK_MENU);
+  State& st = Get();
+  Display* display = st.display;
+  const auto code = static_cast<KeyCode>(e.keycode);
+  const unsigned group = (e.state >> 13) & 3;
+  KeySymbols keys;
+  keys.plain = XkbKeycodeToKeysym(display, code, static_cast<int>(group), 0);
+  keys.shifted = XkbKeycodeToKeysym(display, code, static_cast<int>(group), 1);
+  keys.first = group ? XkbKeycodeToKeysym(display, code, 0, 0) : keys.plain;
+  if (group && keys.plain == NoSymbol) {
+    // A key without symbols in that group has the first group's, as the
+    // server wraps the group.
+    keys.plain = keys.first;
+    keys.shifted = XkbKeycodeToKeysym(display, code, 0, 1);
+  }
+  unsigned consumed = 0;
+  KeySym actual = NoSymbol;
+  if (XkbLookupKeySym(display, code, e.state, &consumed, &actual)) keys.actual = actual;
+  HeldKeys held;
+  held.alt = (e.state & Mod1Mask) != 0;
+  held.ctrl = (e.state & ControlMask) != 0;
+  held.altGr = (e.state & AltGrMask(st)) != 0;
+  KeyMessage messages[2];
+  const int n = TranslateKey(keys, held, down, messages);
+  for (int i = 0; i < n; ++i)
+    InputKey(messages[i].vk, down, messages[i].sys, messages[i].alt, messages[i].extended);
 }
 
 void OnButton(const XButtonEvent& e, bool down) {
@@ -195,6 +236,7 @@ void Handle(XEvent& e) {
       break;
     case MappingNotify:
       XRefreshKeyboardMapping(&e.xmapping);
+      st.altGrMaskKnown = false;
       break;
     default:
       break;

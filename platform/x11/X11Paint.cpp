@@ -297,6 +297,8 @@ void ShowLent(State& st, XWindowRecord& rec, LentImage& lent, RECT box, int widt
     box = RECT{0, 0, width, height};
     rec.lent = lent.shared_from_this();
     FreeFrame(rec.frame);
+    // Also when there was no image to free: this put refills the window.
+    rec.frame.stale = false;
   }
   const int left = std::max<int>(0, box.left), right = std::min<int>(width, box.right);
   const int top = std::max<int>(0, box.top), bottom = std::min<int>(height, box.bottom);
@@ -305,6 +307,8 @@ void ShowLent(State& st, XWindowRecord& rec, LentImage& lent, RECT box, int widt
                static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top), True);
   // The put is the last request made (changes of the GC go first).
   lent.Sent(NextRequest(st.display) - 1);
+  st.lastPut = RECT{left, top, right, bottom};
+  ++st.puts;
   if (rec.dialog) DrawDialogTexts(st, rec);
   XFlush(st.display);
 }
@@ -354,6 +358,8 @@ void Show(HWND handle, RECT box) {
   } else {
     XPutImage(st.display, rec->xid, st.gc, f.image, left, top, left, top, bw, bh);
   }
+  st.lastPut = RECT{left, top, right, bottom};
+  ++st.puts;
   if (rec->dialog) DrawDialogTexts(st, *rec);
   XFlush(st.display);
 }

@@ -84,6 +84,14 @@ struct State {
   // Foreign windows we watch for their destruction, by X id.
   std::map<Window, HWND> foreign;
   bool lost = false;  // the connection broke
+  // The modifier bits of AltGr, read from the server when first needed
+  // and again after the keyboard's mapping changed.
+  unsigned altGrMask = 0;
+  bool altGrMaskKnown = false;
+  // The box of the last image put into a window and the count of puts,
+  // so that tests can see how much a paint sends; nothing reads them.
+  RECT lastPut{0, 0, 0, 0};
+  unsigned long puts = 0;
 };
 
 State& Get();

@@ -14,19 +14,22 @@ using ConfigDialogTest = HostTest;
 
 const char* const kOwn = "Software\\Zorvane\\Tesra";
 
-// A scripted click runs inside the message loop's wait without queueing a
-// message; a null thread message right after it lets the dialog's loop see
-// that the dialog has ended, as the click's own messages would on Windows.
-void Wake(DWORD at) {
-  hl::At(at, [] { PostMessageA(NULL, WM_NULL, 0, 0); });
-}
+// Clicks with the mouse at the middle of control `id`, where the dialog shows
+// it; the click is hit-tested as real input is.
 void Click(DWORD at, int id) {
-  hl::DialogClick(at, id);
-  Wake(at);
+  hl::At(at, [id] {
+    RECT r{};
+    GetWindowRect(GetDlgItem(GetActiveWindow(), id), &r);
+    hl::ClickAt(hl::Now(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  });
 }
+// The close box runs inside the message loop's wait without queueing a
+// message; a null thread message right after it lets the dialog's loop see
+// that the dialog has ended, as the close box's own messages would on
+// Windows.
 void CloseBox(DWORD at) {
   hl::DialogCloseBox(at);
-  Wake(at);
+  hl::At(at, [] { PostMessageA(NULL, WM_NULL, 0, 0); });
 }
 
 struct BoxStates {

@@ -1,4 +1,5 @@
-// One sweep of every public function of the special-function families over
+// One sweep of every public function of the special-function families and
+// the noncentral laws over
 // the awkward arguments: NaN, the infinities, signed zeros, the smallest
 // subnormal, +-1e-300, +-1e300, negative degrees of freedom and probabilities
 // outside [0, 1]. The sweep runs in a child process with a watchdog on each
@@ -87,6 +88,7 @@ struct Ternary {
   const char* name;
   double (*f)(double, double, double);
   bool probability;
+  bool firstIsDf;  // NaN for a negative first argument
 };
 
 double IBetaCfD(double x, double a, double b) {
@@ -94,6 +96,13 @@ double IBetaCfD(double x, double a, double b) {
 }
 double IBeta2Sym(double x, double a, double b) {
   return nm::IBeta2(x, 1.0 - x, a, b);
+}
+// AS243's answer where it reports success, NaN where it reports a fault (its
+// fault paths return 0 or a partial sum, not a NaN).
+double AS243Checked(double df, double delta, double t) {
+  int fault = 0;
+  const double r = nm::AS243(df, delta, t, fault);
+  return fault == 0 ? r : nm::NaN;
 }
 
 void Sweep() {
@@ -130,23 +139,71 @@ void Sweep() {
       {"TTail", nm::TTail, true, true},
       {"TUprPct", nm::TUprPct, false, true},
       {"WilHilCrit", nm::WilHilCrit, false, false},
+      {"NormalArea", nm::NormalArea, true, false},
+      {"NormalAreaC", nm::NormalAreaC, true, false},
+      {"MixHyp", nm::MixHyp, false, false},
   };
   const Ternary ternary[] = {
-      {"GammaPdf", nm::GammaPdf, false},
-      {"GamPdf", nm::GamPdf, false},
-      {"GammaUprPct", nm::GammaUprPct, false},
-      {"GamUprPct", nm::GamUprPct, false},
-      {"IBeta", nm::IBeta, true},
-      {"IBeta2", IBeta2Sym, true},
-      {"IBetaCf", IBetaCfD, false},
-      {"FPdf", nm::FPdf, false},
-      {"FCdf", nm::FCdf, true},
-      {"FTail", nm::FTail, true},
-      {"FUprPct", nm::FUprPct, false},
-      {"Hyper1F1", nm::Hyper1F1, false},
-      {"Kummer1F1", nm::Kummer1F1, false},
-      {"Ser1F1", nm::Ser1F1, false},
-      {"Ser1F1Peak", nm::Ser1F1Peak, false},
+      {"GammaPdf", nm::GammaPdf, false, false},
+      {"GamPdf", nm::GamPdf, false, false},
+      {"GammaUprPct", nm::GammaUprPct, false, false},
+      {"GamUprPct", nm::GamUprPct, false, false},
+      {"IBeta", nm::IBeta, true, false},
+      {"IBeta2", IBeta2Sym, true, false},
+      {"IBetaCf", IBetaCfD, false, false},
+      {"FPdf", nm::FPdf, false, false},
+      {"FCdf", nm::FCdf, true, false},
+      {"FTail", nm::FTail, true, false},
+      {"FUprPct", nm::FUprPct, false, false},
+      {"Hyper1F1", nm::Hyper1F1, false, false},
+      {"Kummer1F1", nm::Kummer1F1, false, false},
+      {"Ser1F1", nm::Ser1F1, false, false},
+      {"Ser1F1Peak", nm::Ser1F1Peak, false, false},
+      {"NCX2Cdf", nm::NCX2Cdf, true, true},
+      {"NCX2Tail", nm::NCX2Tail, true, true},
+      {"NCX2Pdf", nm::NCX2Pdf, false, true},
+      {"NCX2__Cdf", nm::NCX2__Cdf, true, true},
+      {"NCX2__Pdf", nm::NCX2__Pdf, false, true},
+      {"NCX2UprPct", nm::NCX2UprPct, false, true},
+      {"NCX2_Lambda_nxb", nm::NCX2_Lambda_nxb, false, true},
+      {"NCX2_Lambda_nab", nm::NCX2_Lambda_nab, false, true},
+      {"NCX2_App_Cdf", nm::NCX2_App_Cdf, false, false},
+      {"NCX2_App_Tail", nm::NCX2_App_Tail, false, false},
+      {"NCX2_App_UprPct", nm::NCX2_App_UprPct, false, false},
+      {"d_NCX2_dl", nm::d_NCX2_dl, false, true},
+      {"dNCX2dl", nm::dNCX2dl, false, true},
+      {"d2_NCX2_dl2", nm::d2_NCX2_dl2, false, true},
+      {"xxd2_NCX2_dl2", nm::xxd2_NCX2_dl2, false, true},
+      {"d2_NCX2_dx2", nm::d2_NCX2_dx2, false, true},
+      {"NctPdf", nm::NctPdf, false, true},
+      {"Nct_Pdf", nm::Nct_Pdf, false, true},
+      {"NctCdf", nm::NctCdf, true, true},
+      {"NctTail", nm::NctTail, true, true},
+      {"AS243", AS243Checked, false, false},
+      {"NctA", nm::NctA, true, true},
+      {"NctAc", nm::NctAc, true, true},
+      {"NctCdfSum", nm::NctCdfSum, false, true},
+      {"NctTailSum", nm::NctTailSum, false, true},
+      {"NctASum", nm::NctASum, false, true},
+      {"NctAcSum", nm::NctAcSum, false, true},
+      {"d_NctA_dt", nm::d_NctA_dt, false, true},
+      {"d2_NctA_dt2", nm::d2_NctA_dt2, false, true},
+      {"d_NctA_dd", nm::d_NctA_dd, false, true},
+      {"_d_NctA_dl", nm::_d_NctA_dl, false, true},
+      {"d2_NctA_dl2", nm::d2_NctA_dl2, false, true},
+      {"d2_NctA_dd2", nm::d2_NctA_dd2, false, true},
+      {"x_d2_NctA_dl2", nm::x_d2_NctA_dl2, false, true},
+      {"x_d2_NctA_dd2", nm::x_d2_NctA_dd2, false, true},
+      {"xxd_NctA_dd", nm::xxd_NctA_dd, false, true},
+      {"d_NctCdf_dd", nm::d_NctCdf_dd, false, true},
+      {"Nct_Delta_ntb", nm::Nct_Delta_ntb, false, true},
+      {"Nct_Delta_nab", nm::Nct_Delta_nab, false, true},
+      {"Nct_Delta_A_ntb", nm::Nct_Delta_A_ntb, false, true},
+      {"Nct_Delta_A_nab", nm::Nct_Delta_A_nab, false, true},
+      {"Nct_App_Delta_ntb", nm::Nct_App_Delta_ntb, false, false},
+      {"Nct_App_Delta_nab", nm::Nct_App_Delta_nab, false, false},
+      {"Nct_App_Cdf", nm::Nct_App_Cdf, false, false},
+      {"Nct_App_Tail", nm::Nct_App_Tail, false, false},
   };
 
   for (const Unary& u : unary)
@@ -161,7 +218,8 @@ void Sweep() {
       for (double y : kDoubles) {
         std::snprintf(gCurrent, sizeof gCurrent, "%s(%g, %g)", b.name, x, y);
         const double r = Guarded([&] { return b.f(x, y); });
-        const bool declaredZero = std::strcmp(b.name, "WilHilCrit") == 0 && x == 0.0;
+        const bool declaredZero = (std::strcmp(b.name, "WilHilCrit") == 0 && x == 0.0) ||
+                                  (std::strcmp(b.name, "MixHyp") == 0 && y == 0.0);
         if (AnyNaN({x, y}) && !declaredZero) Expect(std::isnan(r), "NaN in, NaN out", r);
         // GammaP and GammaQ continue analytically to negative x.
         if (b.probability && y >= 0) Expect(IsProbability(r), "a probability", r);
@@ -175,6 +233,7 @@ void Sweep() {
           const double r = Guarded([&] { return t.f(x, y, z); });
           if (AnyNaN({x, y, z})) Expect(std::isnan(r), "NaN in, NaN out", r);
           if (t.probability) Expect(IsProbability(r), "a probability", r);
+          if (t.firstIsDf && x < 0) Expect(std::isnan(r), "NaN for a negative first argument", r);
         }
 
   // Percentage points: NaN outside [0, 1], the declared points at the ends.
@@ -201,6 +260,50 @@ void Sweep() {
   Expect(nm::atanh(1) == kInf && nm::atanh(-1) == -kInf, "atanh(+-1)", 0);
   Expect(nm::Ei(-kInf) == 0 && nm::Ei(kInf) == kInf, "Ei at +-INF", 0);
   Expect(nm::TTail(kInf, 2) == nm::ZTail(2), "TTail with INF df", 0);
+
+  // The noncentral laws: their limits in x (or t) hold for every valid df and
+  // noncentrality, and so do the ends of the percentage point and solvers.
+  for (double df : kDoubles)
+    for (double nc : kDoubles) {
+      if (std::isnan(df) || std::isnan(nc)) continue;
+      std::snprintf(gCurrent, sizeof gCurrent, "noncentral limits at df %g, noncentrality %g", df,
+                    nc);
+      if (df >= 0) {
+        Expect(nm::NCX2Cdf(df, nc, 0) == 0 && nm::NCX2Tail(df, nc, 0) == 1, "NCX2 at x = 0", 0);
+        Expect(nm::NCX2Cdf(df, nc, kInf) == 1 && nm::NCX2Tail(df, nc, kInf) == 0, "NCX2 at INF", 0);
+        Expect(nm::NCX2Pdf(df, nc, -1) == 0, "NCX2Pdf below 0", nm::NCX2Pdf(df, nc, -1));
+        Expect(nm::NCX2UprPct(df, nc, 0) == kInf && nm::NCX2UprPct(df, nc, 1) == 0,
+               "NCX2UprPct ends", 0);
+        Expect(std::isnan(nm::NCX2UprPct(df, nc, 1.5)) && std::isnan(nm::NCX2UprPct(df, nc, -0.5)),
+               "NCX2UprPct outside [0, 1]", 0);
+      }
+      if (df > 0) {
+        Expect(nm::NctCdf(df, nc, kInf) == 1 && nm::NctCdf(df, nc, -kInf) == 0, "NctCdf at +-INF",
+               0);
+        Expect(nm::NctTail(df, nc, kInf) == 0 && nm::NctTail(df, nc, -kInf) == 1,
+               "NctTail at +-INF", 0);
+        Expect(nm::NctPdf(df, nc, kInf) == 0 && nm::NctPdf(df, nc, -kInf) == 0, "NctPdf at +-INF",
+               0);
+        Expect(nm::NctA(df, nc, kInf) == 1 && nm::NctAc(df, nc, kInf) == 0, "NctA, NctAc at INF",
+               0);
+        Expect(std::isnan(nm::NctA(df, nc, -1)) && std::isnan(nm::NctAc(df, nc, -1)),
+               "NctA, NctAc for t < 0", 0);
+        if (std::isfinite(nc)) {
+          Expect(nm::Nct_Delta_ntb(df, nc, 0) == kInf && nm::Nct_Delta_ntb(df, nc, 1) == -kInf,
+                 "Nct_Delta_ntb ends", 0);
+        }
+        Expect(std::isnan(nm::Nct_Delta_ntb(df, nc, 1.5)), "Nct_Delta_ntb beyond 1",
+               nm::Nct_Delta_ntb(df, nc, 1.5));
+      } else {
+        int fault = 0;
+        const double r = nm::AS243(df, nc, 1, fault);
+        Expect(r == 0 && fault == -1, "AS243 for df <= 0", r);
+      }
+    }
+  std::snprintf(gCurrent, sizeof gCurrent, "normal areas");
+  Expect(nm::NormalArea(0.3, 0.3) == 0, "NormalArea(a, a)", nm::NormalArea(0.3, 0.3));
+  Expect(nm::NormalArea(-kInf, kInf) == 1 && nm::NormalAreaC(-kInf, kInf) == 0, "the whole line",
+         0);
 
   // Integer arguments: tables are never read out of bounds, loops end.
   for (int n : kInts) {

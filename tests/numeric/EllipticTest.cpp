@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/numeric/Accuracy.h"
 #include "tests/support/Child.h"
 
 namespace {
@@ -28,43 +29,14 @@ const double kPi = 3.141592653589793;
 
 // ---------------------------------------------------------------------------
 // Accuracy against Boost.Math over grids. Each grid reports its maximum and
-// RMS relative error and the worst row, and must stay below a tolerance
-// justified where it is used.
+// RMS relative error and the worst row (tests/numeric/Accuracy.h), and must
+// stay below a tolerance justified where it is used.
 
-struct ErrorStats {
-  explicit ErrorStats(std::string n) : name(std::move(n)) {}
-  std::string name;
-  double max = 0, sumSquares = 0;
-  int count = 0;
-  std::string worst;
-
-  void Add(double got, double want, const std::string& where) {
-    double rel = want == 0 ? std::fabs(got) : std::fabs(got - want) / std::fabs(want);
-    // A NaN on either side is a mismatch unless both agree on it.
-    if (std::isnan(got) || std::isnan(want))
-      rel = std::isnan(got) && std::isnan(want) ? 0 : INFINITY;
-    ++count;
-    sumSquares += rel * rel;
-    if (!(rel <= max)) {
-      max = rel;
-      worst = where + " got " + Format(got) + " want " + Format(want);
-    }
-  }
-  static std::string Format(double v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
-  }
-  double Rms() const { return count ? std::sqrt(sumSquares / count) : 0; }
-  void Report() const {
-    std::printf("%-28s %6d points  max %.3g  rms %.3g  worst: %s\n", name.c_str(), count, max,
-                Rms(), worst.c_str());
-  }
-};
+using tesra_test::Accuracy;
 
 std::string Args(std::initializer_list<double> vs) {
   std::string s = "(";
-  for (double v : vs) s += ErrorStats::Format(v) + ",";
+  for (double v : vs) s += Accuracy::Format(v) + ",";
   s.back() = ')';
   return s;
 }
@@ -80,7 +52,7 @@ const std::vector<double> kCarlsonGrid = {0,   1e-150, 1e-20, 1e-5, 0.01, 0.3, 1
 constexpr double kCarlsonTol = 4e-15;
 
 TEST(CarlsonAccuracy, RfRdRcAgainstBoost) {
-  ErrorStats rf("CarlRf"), rd("CarlRd"), rc("CarlRc");
+  Accuracy rf("CarlRf"), rd("CarlRd"), rc("CarlRc");
   for (double x : kCarlsonGrid) {
     for (double y : kCarlsonGrid) {
       if (y != 0) {
@@ -97,17 +69,14 @@ TEST(CarlsonAccuracy, RfRdRcAgainstBoost) {
       }
     }
   }
-  for (const ErrorStats* s : {&rf, &rd, &rc}) {
-    s->Report();
-    EXPECT_LT(s->max, kCarlsonTol) << s->name << " worst " << s->worst;
-  }
+  for (const Accuracy* s : {&rf, &rd, &rc}) s->Check(kCarlsonTol);
 }
 
 TEST(CarlsonAccuracy, RjAgainstBoostForBothSignsOfP) {
   // R_J's limits are 2e-100 .. 2e99, so the grid stops short of them.
   const std::vector<double> grid = {0, 1e-40, 1e-5, 0.2, 1, 3, 50, 1e8, 1e40};
   const std::vector<double> ps = {1e-40, 1e-5, 0.5, 1, 2, 1e3, 1e40};
-  ErrorStats pos("CarlRj p > 0"), neg("CarlRj p < 0");
+  Accuracy pos("CarlRj p > 0"), neg("CarlRj p < 0");
   for (double x : grid) {
     for (double y : grid) {
       for (double z : grid) {
@@ -123,12 +92,10 @@ TEST(CarlsonAccuracy, RjAgainstBoostForBothSignsOfP) {
       }
     }
   }
-  pos.Report();
-  neg.Report();
-  EXPECT_LT(pos.max, kCarlsonTol) << pos.worst;
+  pos.Check(kCarlsonTol);
   // The principal value adds R_C and R_F terms to a scaled R_J; their
   // rounding adds up to some ten ulp.
-  EXPECT_LT(neg.max, 4e-14) << neg.worst;
+  neg.Check(4e-14);
 }
 
 // Amplitudes inside one quarter turn and beyond, moduli up to (nearly) 1.
@@ -142,7 +109,7 @@ const std::vector<double> kKs = {0, 1e-6, 0.1, 0.5, 0.8, 0.95, 0.999, -0.7};
 constexpr double kLegendreTol = 2e-14;
 
 TEST(LegendreAccuracy, FirstAndSecondKindAgainstBoost) {
-  ErrorStats f("EllF"), e("EllE"), kc("EllK"), ec{"EllE complete"};
+  Accuracy f("EllF"), e("EllE"), kc("EllK"), ec{"EllE complete"};
   for (double k : kKs) {
     kc.Add(numeric::EllK(k), bm::ellint_1(k), Args({k}));
     ec.Add(numeric::EllE(k), bm::ellint_2(k), Args({k}));
@@ -151,16 +118,13 @@ TEST(LegendreAccuracy, FirstAndSecondKindAgainstBoost) {
       e.Add(numeric::EllE(phi, k), bm::ellint_2(k, phi), Args({phi, k}));
     }
   }
-  for (const ErrorStats* s : {&f, &e, &kc, &ec}) {
-    s->Report();
-    EXPECT_LT(s->max, kLegendreTol) << s->name << " worst " << s->worst;
-  }
+  for (const Accuracy* s : {&f, &e, &kc, &ec}) s->Check(kLegendreTol);
 }
 
 TEST(LegendreAccuracy, ThirdKindAgainstBoostWithOppositeSignOfN) {
   // Boost integrates 1 / (1 - n sin^2); the library 1 / (1 + n sin^2).
   const std::vector<double> ns = {-0.99, -0.9, -0.5, -0.1, 0, 0.3, 1, 5, 100};
-  ErrorStats pi("EllPi"), pc("EllPi complete");
+  Accuracy pi("EllPi"), pc("EllPi complete");
   for (double k : kKs) {
     for (double n : ns) {
       pc.Add(numeric::EllPi(n, k), bm::ellint_3(k, -n), Args({n, k}));
@@ -169,17 +133,15 @@ TEST(LegendreAccuracy, ThirdKindAgainstBoostWithOppositeSignOfN) {
       }
     }
   }
-  pi.Report();
-  pc.Report();
   // n near -1 makes R_J large against R_F; the difference loses bits.
-  EXPECT_LT(pi.max, 1e-13) << pi.worst;
-  EXPECT_LT(pc.max, 1e-13) << pc.worst;
+  pi.Check(1e-13);
+  pc.Check(1e-13);
 }
 
 TEST(LegendreAccuracy, ThirdKindPrincipalValue) {
   // n < -1: the integrand has a pole inside (0, pi/2) and the complete
   // integral is a principal value.
-  ErrorStats pv("EllPi n < -1");
+  Accuracy pv("EllPi n < -1");
   for (double k : {0.0, 0.3, 0.8}) {
     for (double n : {-1.5, -4.0, -50.0}) {
       // Boost's complete form stops at the pole; the principal value is
@@ -193,8 +155,7 @@ TEST(LegendreAccuracy, ThirdKindPrincipalValue) {
       }
     }
   }
-  pv.Report();
-  EXPECT_LT(pv.max, 1e-13) << pv.worst;
+  pv.Check(1e-13);
 }
 
 // ---------------------------------------------------------------------------

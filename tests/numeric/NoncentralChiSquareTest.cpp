@@ -7,10 +7,13 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "numeric/IncompleteGamma.h"
+#include "tests/numeric/Accuracy.h"
 #include "tests/support/Child.h"
 
 namespace {
@@ -23,24 +26,8 @@ using Ncx2 = bm::non_central_chi_squared;
 // probabilities keep it relatively as long as they are summed directly.
 constexpr double kProbTol = 5e-9;
 
-struct Worst {
-  explicit Worst(const char* n) : name(n) {}
-  const char* name;
-  double max = 0;
-  std::string where;
-  void Add(double got, double want, double df, double lambda, double x) {
-    double rel = want == 0 ? std::fabs(got) : std::fabs(got - want) / std::fabs(want);
-    if (std::isnan(got) != std::isnan(want)) rel = INFINITY;
-    if (!(rel <= max)) {
-      max = rel;
-      char buf[160];
-      std::snprintf(buf, sizeof buf, "df %g lambda %g x %g: got %.17g want %.17g", df, lambda, x,
-                    got, want);
-      where = buf;
-    }
-  }
-  void Report() const { std::printf("%-16s max rel %.3g at %s\n", name, max, where.c_str()); }
-};
+using tesra_test::Accuracy;
+using tesra_test::Row;
 
 const std::vector<double> kDfs = {0.5, 1, 2, 3.5, 10, 50, 200};
 const std::vector<double> kLambdas = {0, 0.01, 0.5, 1, 4, 20, 100, 300};
@@ -49,7 +36,7 @@ const std::vector<double> kLambdas = {0, 0.01, 0.5, 1, 4, 20, 100, 300};
 const std::vector<double> kScales = {0.02, 0.1, 0.4, 0.7, 1, 1.3, 2, 3};
 
 TEST(NCX2Accuracy, CdfTailAndPdfAgainstBoost) {
-  Worst cdf("NCX2Cdf"), tail("NCX2Tail"), pdf("NCX2Pdf");
+  Accuracy cdf("NCX2Cdf"), tail("NCX2Tail"), pdf("NCX2Pdf");
   for (double df : kDfs) {
     for (double lambda : kLambdas) {
       const Ncx2 d(df, lambda);
@@ -60,54 +47,51 @@ TEST(NCX2Accuracy, CdfTailAndPdfAgainstBoost) {
         // probability, or not so small that its complement's rounding
         // dominates.
         if (c > 1e-300 && (c < 0.5 || q > 1e-3))
-          cdf.Add(numeric::NCX2Cdf(df, lambda, x), c, df, lambda, x);
+          cdf.Add(numeric::NCX2Cdf(df, lambda, x), c, Row("NCX2Cdf", df, lambda, x));
         if (q > 1e-300 && (q < 0.5 || c > 1e-3))
-          tail.Add(numeric::NCX2Tail(df, lambda, x), q, df, lambda, x);
+          tail.Add(numeric::NCX2Tail(df, lambda, x), q, Row("NCX2Tail", df, lambda, x));
         const double p = bm::pdf(d, x);
-        if (p > 1e-300) pdf.Add(numeric::NCX2Pdf(df, lambda, x), p, df, lambda, x);
+        if (p > 1e-300) pdf.Add(numeric::NCX2Pdf(df, lambda, x), p, Row("NCX2Pdf", df, lambda, x));
       }
     }
   }
-  for (const Worst* w : {&cdf, &tail, &pdf}) {
-    w->Report();
-    EXPECT_LT(w->max, kProbTol) << w->name << " " << w->where;
-  }
+  for (const Accuracy* a : {&cdf, &tail, &pdf}) a->Check(kProbTol);
 }
 
 TEST(NCX2Accuracy, PlainSeriesAgreeWithTheOutwardSums) {
-  Worst cdf("NCX2__Cdf"), pdf("NCX2__Pdf");
+  Accuracy cdf("NCX2__Cdf"), pdf("NCX2__Pdf");
   for (double df : kDfs) {
     for (double lambda : {0.5, 20.0, 300.0, 2000.0}) {
       for (double s : {0.3, 1.0, 2.0}) {
         const double x = s * (df + lambda);
-        cdf.Add(numeric::NCX2__Cdf(df, lambda, x), numeric::NCX2Cdf(df, lambda, x), df, lambda, x);
-        pdf.Add(numeric::NCX2__Pdf(df, lambda, x), numeric::NCX2Pdf(df, lambda, x), df, lambda, x);
+        cdf.Add(numeric::NCX2__Cdf(df, lambda, x), numeric::NCX2Cdf(df, lambda, x),
+                Row("NCX2__Cdf", df, lambda, x));
+        pdf.Add(numeric::NCX2__Pdf(df, lambda, x), numeric::NCX2Pdf(df, lambda, x),
+                Row("NCX2__Pdf", df, lambda, x));
       }
     }
   }
-  cdf.Report();
-  pdf.Report();
   // The forward sums compute each term from its own lnGamma values, with
   // their absolute error near 1e-10, where the outward sums step by ratios.
-  EXPECT_LT(cdf.max, kProbTol) << cdf.where;
-  EXPECT_LT(pdf.max, 1e-9) << pdf.where;
+  cdf.Check(kProbTol);
+  pdf.Check(1e-9);
 }
 
 TEST(NCX2Accuracy, LargeNoncentrality) {
   // Thousands of Poisson terms around the mode; the walk starts there.
-  Worst cdf("NCX2Cdf large");
+  Accuracy cdf("NCX2Cdf large");
   for (double lambda : {1e4, 1e5}) {
     const double sd = std::sqrt(2 * (1 + 2 * lambda));
     const Ncx2 d(3, lambda);
     for (double z : {-3.0, -1.0, 0.5, 2.0}) {
       const double x = 3 + lambda + z * sd;
       cdf.Add(z < 0 ? numeric::NCX2Cdf(3, lambda, x) : numeric::NCX2Tail(3, lambda, x),
-              z < 0 ? bm::cdf(d, x) : bm::cdf(bm::complement(d, x)), 3, lambda, x);
+              z < 0 ? bm::cdf(d, x) : bm::cdf(bm::complement(d, x)),
+              Row(z < 0 ? "NCX2Cdf" : "NCX2Tail", 3, lambda, x));
     }
   }
-  cdf.Report();
   // lnGamma of arguments near 5e4 has an absolute rounding near 1e-11.
-  EXPECT_LT(cdf.max, 1e-8) << cdf.where;
+  cdf.Check(1e-8);
   // Beyond the series limit the normal approximation answers; near the
   // mean X is nearly normal with variance 2 (df + 2 lambda).
   const double lambda = 1e12, x = lambda + 1e6;
@@ -210,14 +194,14 @@ TEST(NCX2Derivatives, AgainstDifferencesAndEachOther) {
 }
 
 TEST(NCX2Solvers, PercentagePointAndNoncentralityAgainstBoost) {
-  Worst pct("NCX2UprPct"), lam("NCX2_Lambda_nxb");
+  Accuracy pct("NCX2UprPct"), lam("NCX2_Lambda_nxb");
   for (double df : {1.0, 2.0, 5.0, 40.0}) {
     for (double lambda : {0.0, 0.3, 3.0, 30.0, 250.0}) {
       const Ncx2 d(df, lambda);
       for (double alpha : {1e-8, 0.01, 0.05, 0.5, 0.9, 0.999}) {
         const double x = numeric::NCX2UprPct(df, lambda, alpha);
         if (lambda > 0) {
-          pct.Add(x, bm::quantile(bm::complement(d, alpha)), df, lambda, alpha);
+          pct.Add(x, bm::quantile(bm::complement(d, alpha)), Row("NCX2UprPct", df, lambda, alpha));
         }
         // The defining property, independent of any reference.
         EXPECT_NEAR(numeric::NCX2Tail(df, lambda, x), alpha, 1e-9 * alpha)
@@ -228,20 +212,98 @@ TEST(NCX2Solvers, PercentagePointAndNoncentralityAgainstBoost) {
       for (double beta : {0.001, 0.1, 0.5, 0.9}) {
         if (numeric::GammaP(df / 2, x / 2) <= beta) continue;
         const double l = numeric::NCX2_Lambda_nxb(df, x, beta);
-        lam.Add(l, Ncx2::find_non_centrality(df, x, beta), df, x, beta);
+        lam.Add(l, Ncx2::find_non_centrality(df, x, beta), Row("NCX2_Lambda_nxb", df, x, beta));
         EXPECT_NEAR(numeric::NCX2Cdf(df, l, x), beta, 1e-9 * beta) << df << " " << x << " " << beta;
       }
     }
   }
-  pct.Report();
-  lam.Report();
   // Boost's root finders stop at their own tolerances; the round trips
   // above are the sharper check.
-  EXPECT_LT(pct.max, 1e-8) << pct.where;
-  EXPECT_LT(lam.max, 1e-7) << lam.where;
+  pct.Check(1e-8);
+  lam.Check(1e-7);
   // Lambda for x the central 5% point: beta = 0.1 means 90% power.
   const double x05 = numeric::GammaUprPct(0.05, 2.5, 0.5);
   EXPECT_EQ(numeric::NCX2_Lambda_nab(5, 0.05, 0.1), numeric::NCX2_Lambda_nxb(5, x05, 0.1));
+}
+
+// NCX2UprPct's Newton search starts from the normal approximation; before,
+// it started from a bracket about the mean. Both end where a step no longer
+// moves on, so they must agree to within the band of x over which the
+// computed tail equals alpha to its rounding: 1e-15 relative, widened where
+// the tail's rounding spans more than that. That rounding is a few ulp (of 1
+// below the mean, where the tail is 1 - P(X <= x), and of alpha above it)
+// and, at large noncentralities, the jitter of the series between
+// neighbouring doubles (some 2e-13 at lambda = 1000), measured here.
+struct PctRow {
+  double df, lambda, alpha, x;
+};
+// The search from the mean, as it answered before the start moved.
+const PctRow kPctFromTheMean[] = {
+    {1, 0.5, 0.999, 2.5898064337735839e-06}, {1, 0.5, 0.9, 0.026010615780141539},
+    {1, 0.5, 0.5, 0.73217683763433161},      {1, 0.5, 0.1, 4.0311824802620473},
+    {1, 0.5, 0.001, 14.427266727212352},     {1, 0.5, 1e-09, 44.956004481668359},
+    {1, 4, 0.999, 8.5755219459085488e-05},   {1, 4, 0.9, 0.54165343909260955},
+    {1, 4, 0.5, 4.0003174519453983},         {1, 4, 0.1, 10.768583072494707},
+    {1, 4, 0.001, 25.910464932778552},       {1, 4, 1e-09, 63.964917049306187},
+    {1, 100, 0.999, 47.744889582966799},     {1, 100, 0.9, 76.011343104836712},
+    {1, 100, 0.5, 100.00000000145668},       {1, 100, 0.1, 127.27340572527825},
+    {1, 100, 0.001, 171.35418182897504},     {1, 100, 1e-09, 255.92982928911874},
+    {1, 1000, 0.999, 814.10608397843146},    {1, 1000, 0.9, 920.58993669945437},
+    {1, 1000, 0.5, 1000.0000000133664},      {1, 1000, 0.1, 1082.6948121303362},
+    {1, 1000, 0.001, 1204.9929874331119},    {1, 1000, 1e-09, 1415.3083116584148},
+    {1, 10000, 0.999, 9391.5030744831674},   {1, 10000, 0.9, 9745.3320613271026},
+    {1, 10000, 0.5, 10000.00000004673},      {1, 10000, 0.1, 10257.952687502864},
+    {1, 10000, 0.001, 10627.59599692847},    {1, 10000, 1e-09, 11235.535091984417},
+    {5, 0.5, 0.999, 0.23228368821077222},    {5, 0.5, 0.9, 1.7775343784409681},
+    {5, 0.5, 0.5, 4.7942017705777111},       {5, 0.5, 0.1, 10.145187518904624},
+    {5, 0.5, 0.001, 22.40442403459091},      {5, 0.5, 1e-09, 54.787159206666914},
+    {5, 4, 0.999, 0.46051924519505211},      {5, 4, 0.9, 3.2707434564446465},
+    {5, 4, 0.5, 8.1221666003256114},         {5, 4, 0.1, 15.874182541069919},
+    {5, 4, 0.001, 32.057872499549489},       {5, 4, 1e-09, 71.332112686657084},
+    {5, 100, 0.999, 51.063713068753927},     {5, 100, 0.9, 79.751855795403443},
+    {5, 100, 0.5, 104.00657458492532},       {5, 100, 0.1, 131.52453242065613},
+    {5, 100, 0.001, 175.92049583690417},     {5, 100, 1e-09, 260.94491436208932},
+    {5, 1000, 0.999, 817.90475559477932},    {5, 1000, 0.9, 924.50848889240262},
+    {5, 1000, 0.5, 1004.0006657479954},      {5, 1000, 0.1, 1086.7754055244257},
+    {5, 1000, 0.001, 1209.182907412184},     {5, 1000, 1e-09, 1419.6661674820998},
+    {5, 10000, 0.999, 9395.440694106519},    {5, 10000, 0.9, 9749.3063884887761},
+    {5, 10000, 0.5, 10004.000066705205},     {5, 10000, 0.1, 10261.97827471231},
+    {5, 10000, 0.001, 10631.657237276257},   {5, 10000, 1e-09, 11239.652778492102},
+    {30, 0.5, 0.999, 11.782107328299315},    {30, 0.5, 0.9, 20.943564115049924},
+    {30, 0.5, 0.5, 29.825295299771561},      {30, 0.5, 0.1, 40.925535454050696},
+    {30, 0.5, 0.001, 60.691148681713344},    {30, 0.5, 1e-09, 103.36262229657146},
+    {30, 4, 0.999, 13.197179019443817},      {30, 4, 0.9, 23.40603732394516},
+    {30, 4, 0.5, 33.265172615508092},        {30, 4, 0.1, 45.540781670689292},
+    {30, 4, 0.001, 67.290785659078807},      {30, 4, 1e-09, 113.87486825955824},
+    {30, 100, 0.999, 71.99750287940536},     {30, 100, 0.9, 103.18713395368765},
+    {30, 100, 0.5, 129.0424259930534},       {30, 100, 0.1, 158.04351378119947},
+    {30, 100, 0.001, 204.36465975300209},    {30, 100, 1e-09, 292.150739750794},
+    {30, 1000, 0.999, 841.65140870443486},   {30, 1000, 0.9, 949.00129999218439},
+    {30, 1000, 0.5, 1029.0047670743957},     {30, 1000, 0.1, 1112.277330518484},
+    {30, 1000, 0.001, 1235.3659774931109},   {30, 1000, 1e-09, 1446.8959701955444},
+    {30, 10000, 0.999, 9420.0509619869426},  {30, 10000, 0.9, 9774.1459916574622},
+    {30, 10000, 0.5, 10029.000482709282},    {30, 10000, 0.1, 10287.138137136159},
+    {30, 10000, 0.001, 10657.039854539764},  {30, 10000, 1e-09, 11265.388067433476},
+};
+
+TEST(NCX2Solvers, PercentagePointAsFromTheMean) {
+  Accuracy acc("NCX2UprPct against the old start");
+  for (const PctRow& r : kPctFromTheMean) {
+    const double x = numeric::NCX2UprPct(r.df, r.lambda, r.alpha);
+    acc.Add(x, r.x, Row("NCX2UprPct", r.df, r.lambda, r.alpha));
+    // The largest distance from alpha of the tail at the 33 doubles about
+    // the old answer, over the density: half the width of the flat band.
+    double jitter = 0, v = r.x;
+    for (int i = 0; i < 16; ++i) v = std::nextafter(v, 0.0);
+    for (int i = 0; i <= 32; ++i, v = std::nextafter(v, INFINITY)) {
+      jitter = std::fmax(jitter, std::fabs(numeric::NCX2Tail(r.df, r.lambda, v) - r.alpha));
+    }
+    const double ulps = 4 * DBL_EPSILON * (r.x < r.df + r.lambda ? 1 : r.alpha);
+    const double band = 2 * (jitter + ulps) / numeric::NCX2Pdf(r.df, r.lambda, r.x);
+    EXPECT_NEAR(x, r.x, 1e-15 * r.x + band) << r.df << " " << r.lambda << " " << r.alpha;
+  }
+  // Reported, not checked: the band sets the bound above.
+  acc.Check(INFINITY);
 }
 
 TEST(NCX2Approximations, CloseToTheExactLawAndCloserForLargeMeans) {
@@ -275,6 +337,41 @@ TEST(NormalArea, IntervalsOfTheStandardNormal) {
     EXPECT_NEAR(numeric::NormalArea(i.a, i.b), want, 1e-9 * want) << i.a << " " << i.b;
     EXPECT_NEAR(numeric::NormalAreaC(i.a, i.b), 1 - want, 1e-9 * want + 1e-15) << i.a << " " << i.b;
   }
+}
+
+// Far in the tails the incomplete gamma value at the Poisson mode underflows
+// while the mixture does not: its terms that matter lie far from the mode.
+// mpmath values in ncx2_far_tail_data.csv, which make_ncx2_far_tail_data.py
+// writes, grouped by region.
+TEST(NCX2Accuracy, FarTailsAgainstMpmath) {
+  std::ifstream in(std::string(TESRA_TEST_DATA_DIR) + "/ncx2_far_tail_data.csv");
+  ASSERT_TRUE(in) << "ncx2_far_tail_data.csv";
+  Accuracy acc("NCX2 far tails and normal areas");
+  std::string line;
+  int rows = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string group, fn, cell;
+    std::getline(fields, group, ',');
+    std::getline(fields, fn, ',');
+    double v[4];
+    for (double& d : v) {
+      std::getline(fields, cell, ',');
+      d = std::stod(cell);
+    }
+    double got = NAN;
+    if (fn == "NCX2Cdf") got = numeric::NCX2Cdf(v[0], v[1], v[2]);
+    if (fn == "NCX2Tail") got = numeric::NCX2Tail(v[0], v[1], v[2]);
+    if (fn == "NormalArea") got = numeric::NormalArea(v[0], v[1]);
+    if (fn == "NormalAreaC") got = numeric::NormalAreaC(v[0], v[1]);
+    acc.Add(got, v[3], group + ": " + Row(fn.c_str(), v[0], v[1], v[2]));
+    ++rows;
+  }
+  ASSERT_GT(rows, 0);
+  // As kProbTol: lnGamma's error in the prefactors, which the few terms
+  // near the peak of the mixture keep relatively.
+  acc.Check(kProbTol);
 }
 
 // ---------------------------------------------------------------------------

@@ -80,6 +80,14 @@ INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// Clicks with the mouse at the centre of a control, where the template
+// places it (a dialog unit is 6/4 pixels across and 13/8 down).
+void ClickControl(DWORD at, int id) {
+  for (const platform::DialogItem& item : kItems)
+    if (item.id == id)
+      hl::DialogClickAt(at, (item.x + item.cx / 2) * 6 / 4, (item.y + item.cy / 2) * 13 / 8);
+}
+
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -94,11 +102,12 @@ class DialogTest : public ::testing::Test {
 };
 
 TEST_F(DialogTest, ClicksToggleCheckBoxesAndSelectRadioButtonsThenOkReadsThem) {
-  hl::DialogClick(100, kOpaque);   // 1 -> 0
-  hl::DialogClick(110, kTurn);     // 0 -> 1
-  hl::DialogClick(120, kSimplex);  // clears Cube in its group
-  hl::DialogClick(130, kGroup);    // a group box does nothing
-  hl::DialogClick(140, IDOK);
+  ClickControl(100, kOpaque);   // 1 -> 0
+  ClickControl(110, kTurn);     // 0 -> 1
+  ClickControl(120, kSimplex);  // clears Cube in its group
+  // The group box's frame, clear of its radio buttons: nothing happens.
+  hl::DialogClickAt(130, (12 + 2) * 6 / 4, (53 + 45) * 13 / 8);
+  ClickControl(140, IDOK);
   EXPECT_EQ(Run(), IDOK);
   EXPECT_EQ(outcome.initParam, 42);
   EXPECT_EQ(outcome.opaque, static_cast<UINT>(BST_UNCHECKED));
@@ -109,6 +118,19 @@ TEST_F(DialogTest, ClicksToggleCheckBoxesAndSelectRadioButtonsThenOkReadsThem) {
   EXPECT_EQ(outcome.commands, commands);
   EXPECT_FALSE(hl::Report().stopped);
   EXPECT_EQ(hl::Now(), 140u);
+}
+
+TEST_F(DialogTest, AClickOnARadioButtonGoesThroughTheGroupBoxAroundIt) {
+  // Both radio buttons lie inside the group box, which is above them in the
+  // Z order: a group box is transparent to the mouse.
+  outcome.initialCube = 0;
+  ClickControl(100, kCube);
+  ClickControl(110, IDOK);
+  EXPECT_EQ(Run(), IDOK);
+  EXPECT_EQ(outcome.cube, static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(outcome.simplex, static_cast<UINT>(BST_UNCHECKED));
+  const std::vector<WPARAM> commands = {kCube, IDOK};
+  EXPECT_EQ(outcome.commands, commands);
 }
 
 TEST_F(DialogTest, EnterCommandsTheDefaultButtonAndEscAndTheCloseBoxCancel) {
@@ -145,7 +167,7 @@ TEST_F(DialogTest, TabAndSpaceClickTheFocusedButton) {
 
 TEST_F(DialogTest, AnIndeterminateStateChecksATwoStateBox) {
   outcome.initialOpaque = 2;
-  hl::DialogClick(10, IDOK);
+  ClickControl(10, IDOK);
   EXPECT_EQ(Run(), IDOK);
   EXPECT_EQ(outcome.opaque, static_cast<UINT>(BST_CHECKED));
 }
@@ -171,7 +193,7 @@ TEST_F(DialogTest, TheOwnerIsDisabledWhileTheDialogRuns) {
     disabledInside = !IsWindowEnabled(owner);
     dialogSeen = GetForegroundWindow();
   });
-  hl::DialogClick(20, IDOK);
+  ClickControl(20, IDOK);
   EXPECT_EQ(Run(owner), IDOK);
   EXPECT_TRUE(disabledInside);
   EXPECT_NE(dialogSeen, owner);
@@ -190,7 +212,7 @@ TEST_F(DialogTest, BadTemplatesAndOwnersFail) {
 TEST_F(DialogTest, TheDialogIsCentredAndDrawsItsCheckMarks) {
   platform::Image before, after;
   hl::At(10, [&] { platform::CaptureWindow(GetForegroundWindow(), &before); });
-  hl::DialogClick(20, kTurn);
+  ClickControl(20, kTurn);
   hl::At(30, [&] {
     HWND d = GetForegroundWindow();
     RECT r;
@@ -199,7 +221,7 @@ TEST_F(DialogTest, TheDialogIsCentredAndDrawsItsCheckMarks) {
     EXPECT_EQ((r.top + r.bottom) / 2, 540);
     platform::CaptureWindow(d, &after);
   });
-  hl::DialogClick(40, IDOK);
+  ClickControl(40, IDOK);
   EXPECT_EQ(Run(), IDOK);
   ASSERT_GT(before.width, 0);
   EXPECT_EQ(before.width, 251 * 6 / 4);

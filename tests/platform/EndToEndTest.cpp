@@ -141,7 +141,7 @@ TEST(EndToEndTest, AnimatedWindowAndDialogRunToTheirEndAndLeavePngs) {
 
   hl::At(990, [&] { EXPECT_TRUE(hl::SaveWindowPng(demo::window, frame)); });
   hl::KeyDown(1010, 'Q');
-  hl::DialogClick(1100, demo::kBox);
+  hl::DialogClickAt(1100, 60, 24);  // the middle of the box at (10, 10) dialog units, 60 x 10
   hl::At(1150, [&] { EXPECT_TRUE(hl::SaveWindowPng(GetForegroundWindow(), dialog)); });
   hl::KeyDown(1200, VK_RETURN);
 

@@ -4,15 +4,23 @@
 // stored.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/RegistryFile.h"
 #include "platform/Win32.h"
@@ -22,6 +30,18 @@
 namespace {
 
 const char kKey[] = "Software\\Zorvane\\Tesra";
+
+// The names in a folder, sorted.
+std::vector<std::string> List(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -101,8 +121,6 @@ TEST_F(RegistryTest, ValuesOfEveryFormSurviveTheFileAndReadBack) {
 
   EXPECT_EQ(ReadFile(file_),
             "REGEDIT4\n"
-            "\n[HKEY_CURRENT_USER\\Software]\n"
-            "\n[HKEY_CURRENT_USER\\Software\\Zorvane]\n"
             "\n[HKEY_CURRENT_USER\\Software\\Zorvane\\Tesra]\n"
             "\"Opaque\"=dword:00000001\n"
             "\"Text\"=\"say \\\"hi\\\" C:\\\\x\"\n"
@@ -268,8 +286,8 @@ TEST_F(RegistryTest, AWriteThatCannotBeStoredFailsAndKeepsTheStoredFile) {
   EXPECT_EQ(QueryDword("Opaque", &v), ERROR_SUCCESS);
   EXPECT_EQ(v, 1u);
   // No temporary files are left behind.
-  std::string cmd = "test $(ls -A '" + dir_ + "' | wc -l) -eq 1";
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  for (const std::string& name : List(dir_))
+    EXPECT_TRUE(name == "registry.reg" || name == "registry.reg.lock") << name;
 }
 
 TEST_F(RegistryTest, NoFolderForTheFileMeansWritesFailAndReadsFindNothing) {
@@ -295,6 +313,339 @@ TEST_F(RegistryTest, AnUnwritableFolderLosesNothing) {
             ERROR_ACCESS_DENIED);
   RegCloseKey(key);
   EXPECT_EQ(ReadFile(file_), stored);
+}
+
+TEST_F(RegistryTest, ADeletedValueIsGoneAndDeletingNothingChangesNothing) {
+  SetDword("Opaque", 0);
+  SetDword("Cube", 0);
+  HKEY key;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValueA(key, "OPAQUE"), ERROR_SUCCESS);
+  RegCloseKey(key);
+  const std::string stored = ReadFile(file_);
+  EXPECT_EQ(stored,
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Zorvane\\Tesra]\n"
+            "\"Cube\"=dword:00000000\n");
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValueA(key, "Cube"), ERROR_FILE_NOT_FOUND);
+  RegCloseKey(key);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValueA(key, "Cube"), ERROR_ACCESS_DENIED);
+  RegCloseKey(key);
+  EXPECT_EQ(ReadFile(file_), stored);
+}
+
+// ---- large, odd and shared files ----
+
+TEST_F(RegistryTest, KeysThatOnlyLeadToOthersAreNotWrittenAndStillExist) {
+  std::string deep = "Deep";
+  for (int i = 0; i < 1000; ++i) deep += "\\k";
+  HKEY key;
+  for (const std::string& path : {std::string("Empty"), std::string(kKey), deep}) {
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+  SetDword("Cube", 0);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Zorvane", 0, KEY_ALL_ACCESS, &key),
+            ERROR_SUCCESS);
+  const DWORD one = 1;
+  RegSetValueExA(key, "Own", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4);
+  RegCloseKey(key);
+
+  // A key with neither values nor subkeys is written; one whose existence
+  // follows from a subkey's section is not, so depth does not multiply.
+  EXPECT_EQ(ReadFile(file_),
+            "REGEDIT4\n"
+            "\n[HKEY_CURRENT_USER\\" +
+                deep +
+                "]\n"
+                "\n[HKEY_CURRENT_USER\\Empty]\n"
+                "\n[HKEY_CURRENT_USER\\Software\\Zorvane]\n"
+                "\"Own\"=dword:00000001\n"
+                "\n[HKEY_CURRENT_USER\\Software\\Zorvane\\Tesra]\n"
+                "\"Cube\"=dword:00000000\n");
+  for (const char* path : {"Deep", "Deep\\k\\k", "Software", "DEEP\\K"}) {
+    SCOPED_TRACE(path);
+    DWORD disposition = 0;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
+    RegCloseKey(key);
+  }
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Dee", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(RegistryTest, FilesThatAreNotRegularOrTooLargeReadAsDamagedWithoutBlocking) {
+  mkdir(dir_.c_str(), 0700);
+  const std::string other = root_ + "/other";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    bool saves;  // a save keeps a copy and replaces it; else the save fails
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(file_.c_str(), 0600), 0); }, false},
+      {"a link to /dev/zero", [&] { ASSERT_EQ(symlink("/dev/zero", file_.c_str()), 0); }, false},
+      {"a folder", [&] { ASSERT_EQ(mkdir(file_.c_str(), 0700), 0); }, false},
+      {"a link to a FIFO in another folder",
+       [&] {
+         mkdir(other.c_str(), 0700);
+         ASSERT_EQ(mkfifo((other + "/fifo").c_str(), 0600), 0);
+         ASSERT_EQ(symlink((other + "/fifo").c_str(), file_.c_str()), 0);
+       },
+       false},
+      {"a sparse file of 17 MB",
+       [&] {
+         WriteFile(file_, "REGEDIT4\n");
+         ASSERT_EQ(truncate(file_.c_str(), 17 << 20), 0);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    struct stat before;
+    ASSERT_EQ(lstat(file_.c_str(), &before), 0);
+    tesra_test::ChildResult r = tesra_test::RunInChild(
+        [&] {
+#if !defined(__SANITIZE_ADDRESS__)
+          // Reading /dev/zero whole would take all memory.
+          rlimit limit{1u << 30, 1u << 30};
+          setrlimit(RLIMIT_AS, &limit);
+#endif
+          DWORD v = 7;
+          if (QueryDword("Cube", &v) != ERROR_FILE_NOT_FOUND || v != 7) _exit(2);
+          HKEY key;
+          LSTATUS s = RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                      nullptr, &key, nullptr);
+          _exit(s == ERROR_SUCCESS ? 10 : 11);
+        },
+        5000);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, c.saves ? 10 : 11);
+    EXPECT_NE(r.err.find(file_), std::string::npos) << r.err;
+    struct stat kept;
+    const std::string keptAs = c.saves ? file_ + ".damaged" : file_;
+    ASSERT_EQ(lstat(keptAs.c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_ino, before.st_ino);
+    EXPECT_EQ(kept.st_size, before.st_size);
+    if (!List(other).empty()) {
+      EXPECT_EQ(List(other), std::vector<std::string>{"fifo"}) << "nothing made beside it";
+    }
+    std::system(("rm -rf '" + dir_ + "'/registry.reg* '" + other + "'").c_str());
+  }
+}
+
+TEST_F(RegistryTest, ALinkToARegularFileIsReadAndASaveWritesItsTarget) {
+  mkdir(dir_.c_str(), 0700);
+  const std::string dots = root_ + "/dotfiles";
+  mkdir(dots.c_str(), 0700);
+  WriteFile(dots + "/tesra.reg",
+            "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Zorvane\\Tesra]\n"
+            "\"Cube\"=dword:00000000\n");
+  ASSERT_EQ(symlink("../dotfiles/tesra.reg", file_.c_str()), 0);
+  DWORD v = 1;
+  EXPECT_EQ(QueryDword("Cube", &v), ERROR_SUCCESS);
+  EXPECT_EQ(v, 0u);
+  SetDword("Opaque", 0);
+  struct stat st;
+  ASSERT_EQ(lstat(file_.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_NE(ReadFile(dots + "/tesra.reg").find("\"Opaque\"=dword:00000000"), std::string::npos);
+  EXPECT_EQ(QueryDword("Opaque", &v), ERROR_SUCCESS);
+  EXPECT_EQ(v, 0u);
+}
+
+TEST_F(RegistryTest, EveryDamagedFileReplacedIsKeptInACopyOfItsOwn) {
+  mkdir(dir_.c_str(), 0700);
+  WriteFile(file_, "first damage");
+  SetDword("Cube", 0);
+  WriteFile(file_, "second damage");
+  SetDword("Cube", 1);
+  std::vector<std::string> kept;
+  for (const std::string& name : List(dir_))
+    if (name.rfind("registry.reg.damaged", 0) == 0) kept.push_back(ReadFile(dir_ + "/" + name));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"first damage", "second damage"}));
+  EXPECT_EQ(ReadFile(file_ + ".damaged"), "first damage");
+}
+
+TEST_F(RegistryTest, ADamagedFileThatCannotBeHardLinkedIsStillKept) {
+  // With protected hard links, a user may not link to another user's file
+  // that it cannot write: the damaged file then has to be kept otherwise.
+  std::ifstream sysctl("/proc/sys/fs/protected_hardlinks");
+  int protectedLinks = 0;
+  sysctl >> protectedLinks;
+  if (geteuid() != 0 || protectedLinks != 1)
+    GTEST_SKIP() << "needs root and fs.protected_hardlinks = 1";
+  const uid_t nobody = 65534;
+  chmod(root_.c_str(), 0755);
+  mkdir(dir_.c_str(), 0700);
+  ASSERT_EQ(chown(dir_.c_str(), nobody, nobody), 0);
+  WriteFile(file_, "damaged, owned by root");
+  chmod(file_.c_str(), 0644);
+  tesra_test::ChildResult r = tesra_test::RunInChild([] {
+    if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(2);
+    SetDword("Cube", 0);
+    DWORD v = 1;
+    _exit(QueryDword("Cube", &v) == ERROR_SUCCESS && v == 0 ? 0 : 3);
+  });
+  EXPECT_TRUE(r.exited);
+  std::vector<std::string> kept;
+  for (const std::string& name : List(dir_))
+    if (name.rfind("registry.reg.damaged", 0) == 0) kept.push_back(ReadFile(dir_ + "/" + name));
+  EXPECT_EQ(kept, std::vector<std::string>{"damaged, owned by root"});
+  if (kept.empty()) {
+    // Before saving without a copy, the save must fail instead.
+    EXPECT_EQ(ReadFile(file_), "damaged, owned by root");
+  } else {
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+// The host's OK: create the key, set three values, close it.
+void WriteThree(DWORD opaque, DWORD cube, DWORD rotate, bool close) {
+  HKEY key;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                      nullptr, &key, nullptr) != ERROR_SUCCESS)
+    _exit(2);
+  const std::pair<const char*, DWORD> values[] = {
+      {"Opaque", opaque}, {"Cube", cube}, {"Rotate3D", rotate}};
+  for (int i = 0; i < 3; ++i) {
+    if (!close && i == 2) _exit(0);  // killed before the last one
+    if (RegSetValueExA(key, values[i].first, 0, REG_DWORD,
+                       reinterpret_cast<const BYTE*>(&values[i].second), 4) != ERROR_SUCCESS)
+      _exit(3);
+  }
+  RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, TheValuesSetThroughOneOpenKeyAreStoredTogether) {
+  SetDword("Opaque", 1);
+  SetDword("Cube", 1);
+  SetDword("Rotate3D", 1);
+  tesra_test::ChildResult r = tesra_test::RunInChild([] { WriteThree(0, 0, 0, false); });
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 0);
+  for (const char* name : {"Opaque", "Cube", "Rotate3D"}) {
+    DWORD v = 9;
+    EXPECT_EQ(QueryDword(name, &v), ERROR_SUCCESS);
+    EXPECT_EQ(v, 1u) << name << ": a set cut short by the end of the process is not stored";
+  }
+
+  // Before the close, the writer reads its own values and others the old.
+  const std::string stored = ReadFile(file_);
+  HKEY key;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+  const DWORD zero = 0;
+  ASSERT_EQ(RegSetValueExA(key, "Cube", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), 4),
+            ERROR_SUCCESS);
+  DWORD v = 9, size = 4;
+  EXPECT_EQ(RegQueryValueExA(key, "Cube", nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(v, 0u);
+  EXPECT_EQ(ReadFile(file_), stored) << "others read the file as it was";
+  RegCloseKey(key);
+  EXPECT_EQ(QueryDword("Cube", &v), ERROR_SUCCESS);
+  EXPECT_EQ(v, 0u);
+}
+
+TEST_F(RegistryTest, AWriteThatFailsWithinAGroupLeavesTheOthersStored) {
+  SetDword("Opaque", 1);
+  // Files of at most 256 bytes: the small value fits, the large one not.
+  tesra_test::ChildResult r = tesra_test::RunInChild([] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{256, 256};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) _exit(2);
+    const DWORD zero = 0;
+    const BYTE large[200] = {};
+    if (RegSetValueExA(key, "Cube", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), 4) !=
+        ERROR_SUCCESS)
+      _exit(3);
+    if (RegSetValueExA(key, "Large", 0, REG_BINARY, large, sizeof large) != ERROR_ACCESS_DENIED)
+      _exit(4);
+    DWORD size = sizeof large;
+    BYTE back[200];
+    if (RegQueryValueExA(key, "Large", nullptr, nullptr, back, &size) != ERROR_FILE_NOT_FOUND)
+      _exit(5);
+    _exit(RegCloseKey(key) == ERROR_SUCCESS ? 0 : 6);
+  });
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(ReadFile(file_),
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Zorvane\\Tesra]\n"
+            "\"Opaque\"=dword:00000001\n\"Cube\"=dword:00000000\n");
+}
+
+TEST_F(RegistryTest, ConcurrentWritersLoseNoReportedSuccess) {
+  SetDword("Opaque", 1);
+  constexpr int kWriters = 8, kValues = 25;
+  int start[2];
+  ASSERT_EQ(pipe(start), 0);
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(start[1]);
+      char go;
+      if (read(start[0], &go, 1) != 0) _exit(2);  // all start when the pipe closes
+      int failed = 0;
+      for (int i = 0; i < kValues; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "W%d_%d", w, i);
+        HKEY key;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr) != ERROR_SUCCESS) {
+          ++failed;
+          continue;
+        }
+        const DWORD value = static_cast<DWORD>(w * 1000 + i);
+        failed += RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                                 4) != ERROR_SUCCESS;
+        RegCloseKey(key);
+      }
+      _exit(failed);
+    }
+    children.push_back(pid);
+  }
+  close(start[0]);
+  close(start[1]);
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "writes that reported failure";
+  }
+  int lost = 0;
+  for (int w = 0; w < kWriters; ++w)
+    for (int i = 0; i < kValues; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "W%d_%d", w, i);
+      DWORD v = 0;
+      lost += QueryDword(name, &v) != ERROR_SUCCESS || v != static_cast<DWORD>(w * 1000 + i);
+    }
+  EXPECT_EQ(lost, 0);
+  DWORD v = 0;
+  EXPECT_EQ(QueryDword("Opaque", &v), ERROR_SUCCESS);
+}
+
+TEST_F(RegistryTest, ASaveRemovesTemporaryFilesThatKilledSavesLeft) {
+  SetDword("Opaque", 1);
+  for (const char* stale : {"registry.reg.Ab12Cd", "registry.reg.zzzzzz"})
+    WriteFile(dir_ + "/" + stale, "REGEDIT4\n");
+  WriteFile(dir_ + "/registry.reg.notes", "mine");
+  WriteFile(dir_ + "/registry.reg.damaged", "kept");
+  // A save killed half way leaves its temporary file too.
+  tesra_test::RunInChild([] { WriteThree(0, 0, 0, false); });
+  SetDword("Cube", 0);
+  EXPECT_EQ(List(dir_), (std::vector<std::string>{"registry.reg", "registry.reg.damaged",
+                                                  "registry.reg.lock", "registry.reg.notes"}));
 }
 
 }  // namespace
@@ -339,10 +690,7 @@ TEST(RegistryFileTest, FormatThenParseIsTheIdentityAndDamageNeverCrashes) {
           value.data.assign(text.begin(), text.end());
           value.data.push_back(0);
         }
-        bool taken = false;
-        for (auto& old : key.values)
-          taken = taken || strcasecmp(old.name.c_str(), value.name.c_str()) == 0;
-        if (!taken) key.values.push_back(value);
+        key.SetValue(value);
       }
     }
     const std::string text = platform::detail::FormatRegistry(store);

@@ -370,6 +370,45 @@ TEST_F(WindowsTest, MouseInputSetsTheCursorAndGoesToTheWindowUnderIt) {
   EXPECT_EQ(p.x, 500);
 }
 
+TEST_F(WindowsTest, AClickPassesOverWindowsThatHitTestTransparent) {
+  // Two children on the same spot, the later one above; a window that
+  // answers WM_NCHITTEST with HTTRANSPARENT (as a group box does) leaves the
+  // click to the window under it, and in the end to the parent.
+  struct Case {
+    const char* what;
+    bool lowerTransparent, upperTransparent;
+    int receiver;  // 0: parent, 1: lower, 2: upper
+  } cases[] = {
+      {"neither", false, false, 2},
+      {"the upper one", false, true, 1},
+      {"both", true, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    HWND parent = Popup();
+    HWND child[2];
+    for (HWND& h : child)
+      h = CreateWindowExA(0, "TestClass", "child", WS_CHILD | WS_VISIBLE, 10, 10, 40, 40, parent,
+                          nullptr, nullptr, nullptr);
+    const HWND transparent[] = {c.lowerTransparent ? child[0] : nullptr,
+                                c.upperTransparent ? child[1] : nullptr};
+    hook = [transparent](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+      if (m != WM_NCHITTEST || (h != transparent[0] && h != transparent[1])) return false;
+      *r = HTTRANSPARENT;
+      return true;
+    };
+    hl::ClickAt(10, 30, 30);
+    hl::At(20, [parent] { DestroyWindow(parent); });
+    Loop();
+    std::vector<HWND> clicked;
+    for (const Seen& s : seen)
+      if (s.message == WM_LBUTTONDOWN || s.message == WM_LBUTTONUP) clicked.push_back(s.window);
+    const HWND receiver = c.receiver == 0 ? parent : child[c.receiver - 1];
+    EXPECT_EQ(clicked, std::vector<HWND>(2, receiver));
+  }
+}
+
 TEST_F(WindowsTest, LosingTheActivationToAnotherApplication) {
   HWND w = Popup();
   hl::Activate(50, nullptr);

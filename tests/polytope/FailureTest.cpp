@@ -2,6 +2,7 @@
 // process with status 0, so each runs in a child process.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -38,6 +39,18 @@ TEST(FailureTest, BuildersRefuseWhatTheyCannotBuild) {
       {[] { PComplex().StandardSimplex(0); }, "Error: StandardSimplex dimension 0 is below 1\n"},
       {[] { PComplex().StandardSimplex(40); },
        "Error: StandardSimplex dimension 40 needs more than 32 vertices\n"},
+      {[] { PComplex().CrossPolytope(0, 1); },
+       "Error: CrossPolytope dimension 0 is outside 1 to 30\n"},
+      {[] { PComplex().CrossPolytope(31, 1); },
+       "Error: CrossPolytope dimension 31 is outside 1 to 30\n"},
+      {[] { PComplex().CrossPolytope(25, 1); },
+       "Error: the 25-orthoplex has too many faces to build\n"},
+      // A circumradius that is not positive would collapse or mirror the shape.
+      {[] { PComplex().CrossPolytope(4, 0); },
+       "Error: the cross-polytope needs a positive radius\n"},
+      {[] { PComplex().Cell24(-1); }, "Error: the 24-cell needs a positive radius\n"},
+      {[] { PComplex().Cell120(std::nan("")); }, "Error: the 120-cell needs a positive radius\n"},
+      {[] { PComplex().Cell600(HUGE_VAL); }, "Error: the 600-cell needs a positive radius\n"},
   };
   for (const auto& c : cases) ExpectEnds(tesra_test::RunInChild(c.build), c.out, "");
 }
@@ -76,6 +89,10 @@ TEST(FailureTest, BuildsThatSucceedSayNothing) {
     p.HyperCube(4, 1);
     p.Simplex(4, 2);
     p.HyperCube(1, 3);
+    p.CrossPolytope(4, 2);
+    p.Cell24(2);
+    p.Cell120(2);
+    p.Cell600(2);
   });
   EXPECT_TRUE(r.returned);
   EXPECT_EQ(r.out, "");

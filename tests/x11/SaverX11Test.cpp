@@ -160,6 +160,11 @@ TEST_F(SaverX11Test, CloseTriggersEndTheSaverWithCodeZero) {
   };
   const Trigger triggers[] = {
       {"a key that is no command", {"key", "x"}},
+      // Keys Windows has codes for, and one it has none for: each comes as
+      // WM_KEYDOWN.
+      {"Scroll Lock", {"key", "Scroll_Lock"}},
+      {"a Windows key", {"key", "Super_L"}},
+      {"a letter outside ASCII", {"key", "adiaeresis"}},
       {"a mouse button", {"click", "1"}},
       {"movement beyond the threshold", {"mousemove_relative", "--", "80", "0"}},
       {"loss of the focus", {}},
@@ -206,14 +211,16 @@ TEST_F(SaverX11Test, TheCursorIsHiddenWhileTheSaverRuns) {
 TEST_F(SaverX11Test, SmallMovesCommandKeysAndAltKeysKeepTheSaverRunning) {
   Program saver;
   StartSaver(saver);
-  // The default threshold is 50 pixels; F and 3 are commands; keys with Alt
-  // come as WM_SYSKEYDOWN, and Alt+F4 is swallowed.
+  // The default threshold is 50 pixels; F and 3 are commands; Alt alone,
+  // keys with Alt and F10 come as WM_SYSKEYDOWN, and Alt+F4 is swallowed;
+  // Print Screen sends no WM_KEYDOWN.
   for (const std::vector<std::string>& input :
        {std::vector<std::string>{"mousemove_relative", "--", "10", "0"},
         std::vector<std::string>{"mousemove_relative", "--", "0", "-10"},
         std::vector<std::string>{"key", "f"}, std::vector<std::string>{"key", "3"},
-        std::vector<std::string>{"key", "alt+x"}, std::vector<std::string>{"key", "alt+F4"},
-        std::vector<std::string>{"key", "F10"}}) {
+        std::vector<std::string>{"key", "Alt_L"}, std::vector<std::string>{"key", "alt+x"},
+        std::vector<std::string>{"key", "alt+F4"}, std::vector<std::string>{"key", "F10"},
+        std::vector<std::string>{"key", "Print"}}) {
     ASSERT_TRUE(Tool(input));
   }
   x11test::Pause(500);

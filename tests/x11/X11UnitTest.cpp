@@ -1,17 +1,30 @@
-// The parts of the X11 back end that need no display: key symbols to
-// virtual-key codes, and the xscreensaver command line.
+// The X11 back end in this process: key symbols to virtual-key codes and
+// the xscreensaver command line without a display, then painting on a
+// private Xvfb, looking into the back end's state.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/Backends.h"
+#include "platform/Win32.h"
 #include "platform/x11/X11Keys.h"
 #include "platform/x11/XScreenSaverArgs.h"
+#include "tests/x11/XSession.h"
+
+// After gtest: Xlib defines macros (None, Bool) that its headers use as names.
+#include "platform/x11/X11State.h"
 
 namespace {
 
-using platform::x11::IsSystemKey;
+using platform::x11::HeldKeys;
+using platform::x11::KeyMessage;
+using platform::x11::KeySymbols;
+using platform::x11::TranslateKey;
 using platform::x11::TranslateXScreenSaverArgs;
 using platform::x11::VirtualKeyFromKeysym;
 
@@ -47,7 +60,8 @@ TEST(X11KeysTest, KeySymbolsGiveTheVirtualKeyCodesOfWindows) {
       {XK_Alt_L, VK_MENU},
       {XK_KP_5, 0x65},
       {XK_comma, 0xBC},
-      // Keys Windows has no code for go nowhere.
+      // Symbols without a code of their own (the key still reaches the
+      // window: see the next test).
       {XK_VoidSymbol, 0},
       {XK_Multi_key, 0},
       {0, 0},
@@ -58,12 +72,140 @@ TEST(X11KeysTest, KeySymbolsGiveTheVirtualKeyCodesOfWindows) {
   }
 }
 
-TEST(X11KeysTest, AltAndF10AreSystemKeys) {
-  EXPECT_TRUE(IsSystemKey('X', true));
-  EXPECT_TRUE(IsSystemKey(VK_MENU, false));
-  EXPECT_TRUE(IsSystemKey(VK_F10, false));
-  EXPECT_FALSE(IsSystemKey('X', false));
-  EXPECT_FALSE(IsSystemKey(VK_F4, false));
+// The symbols of a key: `first` and `actual` are `plain` unless given.
+KeySymbols Keys(unsigned long plain, unsigned long shifted = 0, unsigned long first = 0,
+                unsigned long actual = 0) {
+  KeySymbols k;
+  k.plain = plain;
+  k.shifted = shifted;
+  k.first = first ? first : plain;
+  k.actual = actual ? actual : plain;
+  return k;
+}
+
+struct Expected {
+  UINT message;
+  UINT vk;
+  bool extended;  // lParam bit 24
+  bool alt;       // lParam bit 29
+};
+
+TEST(X11KeysTest, EveryKeyEventBecomesTheMessagesWindowsSends) {
+  const HeldKeys none, alt{true, false, false}, ctrl{false, true, false};
+  const HeldKeys ctrlAlt{true, true, false}, altGr{false, false, true};
+  struct Case {
+    const char* name;
+    KeySymbols keys;
+    HeldKeys held;
+    bool down;
+    std::vector<Expected> expected;
+  };
+  const Case cases[] = {
+      {"a letter", Keys(XK_a, XK_A), none, true, {{WM_KEYDOWN, 'A', false, false}}},
+      {"its release", Keys(XK_a, XK_A), none, false, {{WM_KEYUP, 'A', false, false}}},
+      // Digits by their place in the digit row, on a US and a French layout.
+      {"US 3", Keys(XK_3, XK_numbersign), none, true, {{WM_KEYDOWN, '3', false, false}}},
+      {"French 3", Keys(XK_quotedbl, XK_3), none, true, {{WM_KEYDOWN, '3', false, false}}},
+      {"French 2", Keys(XK_eacute, XK_2), none, true, {{WM_KEYDOWN, '2', false, false}}},
+      {"French 6, not minus", Keys(XK_minus, XK_6), none, true, {{WM_KEYDOWN, '6', false, false}}},
+      {"US minus", Keys(XK_minus, XK_underscore), none, true, {{WM_KEYDOWN, 0xBD, false, false}}},
+      // Keys of their own code.
+      {"Scroll Lock", Keys(XK_Scroll_Lock), none, true, {{WM_KEYDOWN, 0x91, false, false}}},
+      {"Num Lock", Keys(XK_Num_Lock), none, true, {{WM_KEYDOWN, 0x90, true, false}}},
+      {"left Windows key", Keys(XK_Super_L), none, true, {{WM_KEYDOWN, 0x5B, true, false}}},
+      {"right Windows key", Keys(XK_Super_R), none, true, {{WM_KEYDOWN, 0x5C, true, false}}},
+      {"Menu", Keys(XK_Menu), none, true, {{WM_KEYDOWN, 0x5D, true, false}}},
+      {"right Ctrl", Keys(XK_Control_R), none, true, {{WM_KEYDOWN, VK_CONTROL, true, false}}},
+      {"grey Delete", Keys(XK_Delete), none, true, {{WM_KEYDOWN, VK_DELETE, true, false}}},
+      {"keypad Enter", Keys(XK_KP_Enter), none, true, {{WM_KEYDOWN, VK_RETURN, true, false}}},
+      {"keypad 1, Num Lock on",
+       Keys(XK_KP_End, XK_KP_1, 0, XK_KP_1),
+       none,
+       true,
+       {{WM_KEYDOWN, 0x61, false, false}}},
+      {"keypad 1, Num Lock off",
+       Keys(XK_KP_End, XK_KP_1),
+       none,
+       true,
+       {{WM_KEYDOWN, VK_END, false, false}}},
+      {"Ctrl+Pause is Break",
+       Keys(XK_Pause, XK_Pause, 0, XK_Break),
+       ctrl,
+       true,
+       {{WM_KEYDOWN, VK_CANCEL, true, false}}},
+      {"volume down", Keys(0x1008FF11), none, true, {{WM_KEYDOWN, 0xAE, true, false}}},
+      // Keys without a code of their own still reach the window.
+      {"a letter outside ASCII",
+       Keys(XK_adiaeresis, XK_Adiaeresis),
+       none,
+       true,
+       {{WM_KEYDOWN, 0xFF, false, false}}},
+      {"Compose", Keys(XK_Multi_key), none, true, {{WM_KEYDOWN, 0xFF, false, false}}},
+      {"a key without symbols", Keys(0), none, true, {{WM_KEYDOWN, 0xFF, false, false}}},
+      {"a Cyrillic letter takes the first layout's",
+       Keys(XK_Cyrillic_ef, XK_Cyrillic_EF, XK_a),
+       none,
+       true,
+       {{WM_KEYDOWN, 'A', false, false}}},
+      // System keys: Alt held without Ctrl, Alt itself, F10.
+      {"Alt alone", Keys(XK_Alt_L), none, true, {{WM_SYSKEYDOWN, VK_MENU, false, true}}},
+      {"Alt released", Keys(XK_Alt_L), alt, false, {{WM_SYSKEYUP, VK_MENU, false, true}}},
+      {"right Alt of a US layout",
+       Keys(XK_Alt_R),
+       none,
+       true,
+       {{WM_SYSKEYDOWN, VK_MENU, true, true}}},
+      {"Alt+X", Keys(XK_x, XK_X), alt, true, {{WM_SYSKEYDOWN, 'X', false, true}}},
+      {"Alt+F4", Keys(XK_F4), alt, true, {{WM_SYSKEYDOWN, VK_F4, false, true}}},
+      {"Alt+Scroll Lock", Keys(XK_Scroll_Lock), alt, true, {{WM_SYSKEYDOWN, 0x91, false, true}}},
+      {"F10", Keys(XK_F10), none, true, {{WM_SYSKEYDOWN, VK_F10, false, false}}},
+      {"Ctrl+Alt+X is no system key",
+       Keys(XK_x, XK_X),
+       ctrlAlt,
+       true,
+       {{WM_KEYDOWN, 'X', false, true}}},
+      {"Alt with Ctrl held", Keys(XK_Alt_L), ctrl, true, {{WM_KEYDOWN, VK_MENU, false, true}}},
+      {"Ctrl with Alt held",
+       Keys(XK_Control_L),
+       alt,
+       true,
+       {{WM_KEYDOWN, VK_CONTROL, false, true}}},
+      // AltGr is Ctrl, then the right-hand Alt; released in the other order.
+      {"AltGr",
+       Keys(XK_ISO_Level3_Shift),
+       none,
+       true,
+       {{WM_KEYDOWN, VK_CONTROL, false, false}, {WM_KEYDOWN, VK_MENU, true, true}}},
+      {"AltGr released",
+       Keys(XK_ISO_Level3_Shift),
+       altGr,
+       false,
+       {{WM_KEYUP, VK_MENU, true, true}, {WM_KEYUP, VK_CONTROL, false, false}}},
+      {"Mode_switch is AltGr",
+       Keys(XK_Mode_switch),
+       none,
+       true,
+       {{WM_KEYDOWN, VK_CONTROL, false, false}, {WM_KEYDOWN, VK_MENU, true, true}}},
+      {"AltGr+E", Keys(XK_e, XK_E), altGr, true, {{WM_KEYDOWN, 'E', false, true}}},
+      // Windows keeps the press of Print Screen and sends its release.
+      {"Print pressed", Keys(XK_Print), none, true, {}},
+      {"Alt+Print pressed", Keys(XK_Print, 0, 0, XK_Sys_Req), alt, true, {}},
+      {"Print released", Keys(XK_Print), none, false, {{WM_KEYUP, 0x2C, true, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyMessage out[2];
+    const int n = TranslateKey(c.keys, c.held, c.down, out);
+    ASSERT_EQ(n, static_cast<int>(c.expected.size()));
+    for (int i = 0; i < n; ++i) {
+      const UINT message =
+          out[i].sys ? (c.down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (c.down ? WM_KEYDOWN : WM_KEYUP);
+      EXPECT_EQ(message, c.expected[i].message) << i;
+      EXPECT_EQ(out[i].vk, c.expected[i].vk) << i;
+      EXPECT_EQ(out[i].extended, c.expected[i].extended) << i;
+      EXPECT_EQ(out[i].alt, c.expected[i].alt) << i;
+    }
+  }
 }
 
 unsigned long FakeRoot() {
@@ -118,6 +260,199 @@ TEST(XScreenSaverArgsTest, OtherCommandLinesReachTheParserUnchanged) {
   for (const auto& args : lines) {
     EXPECT_EQ(TranslateXScreenSaverArgs(args, "0x10", NoRoot), args);
   }
+}
+
+// ---- on a display ----
+
+// One Xvfb for the tests below; each selects the back end anew.
+class X11DisplayTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    xvfb_ = new x11test::Xvfb;
+    if (!xvfb_->Start(640, 480)) {
+      delete xvfb_;
+      xvfb_ = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    // The core forgets its X windows before their server goes; the back
+    // end's connection is not used again.
+    platform::SelectBackend("headless");
+    delete xvfb_;
+    xvfb_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(xvfb_, nullptr) << "Xvfb did not start";
+    setenv("DISPLAY", xvfb_->Name().c_str(), 1);
+  }
+  void TearDown() override { unsetenv("TESRA_X11_NO_SHM"); }
+
+  static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_KEYDOWN || m == WM_KEYUP || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP)
+      keys_.push_back(MSG{w, m, wp, lp, 0, {}});
+    return DefWindowProcA(w, m, wp, lp);
+  }
+
+  // Runs the message loop until `done` holds or `ms` passed; a timer
+  // wakes the loop.
+  static bool PumpUntil(HWND w, const std::function<bool()>& done, int ms) {
+    SetTimer(w, 99, 10, nullptr);
+    const DWORD start = GetTickCount();
+    MSG msg{};
+    while (!done() && GetTickCount() - start < static_cast<DWORD>(ms) &&
+           GetMessageA(&msg, nullptr, 0, 0) > 0) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    KillTimer(w, 99);
+    return done();
+  }
+
+  // A shown popup window of ours, painted before it was mapped, then mapped
+  // and its first frames sent.
+  HWND MappedWindow(int width, int height) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = Proc;
+    wc.lpszClassName = "X11UnitTest";
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    RegisterClassA(&wc);
+    const HWND w = CreateWindowExA(0, "X11UnitTest", "x11 unit test", WS_POPUP, 0, 0, width, height,
+                                   nullptr, nullptr, nullptr, nullptr);
+    if (!w) return nullptr;
+    // Drawn before the window is mapped: the server misses this frame.
+    HDC dc = GetDC(w);
+    const RECT all{0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ReleaseDC(w, dc);
+    ShowWindow(w, SW_SHOW);
+    platform::x11::XWindowRecord* rec = platform::x11::Find(w);
+    if (!rec || !PumpUntil(
+                    w, [rec] { return rec->mapped; }, 5000))
+      return nullptr;
+    PumpUntil(
+        w, [] { return false; }, 100);
+    return w;
+  }
+
+  static x11test::Xvfb* xvfb_;
+  static std::vector<MSG> keys_;
+};
+
+x11test::Xvfb* X11DisplayTest::xvfb_ = nullptr;
+std::vector<MSG> X11DisplayTest::keys_;
+
+TEST_F(X11DisplayTest, APaintAfterTheFirstFramesSendsOnlyTheBoxItChanged) {
+  // Shared memory, where the surface draws straight into the shared image,
+  // and the socket.
+  for (const char* noShm : {"0", "1"}) {
+    SCOPED_TRACE(std::string("TESRA_X11_NO_SHM=") + noShm);
+    setenv("TESRA_X11_NO_SHM", noShm, 1);
+    ASSERT_TRUE(platform::SelectBackend("x11"));
+    const platform::x11::State& st = platform::x11::Get();
+    ASSERT_EQ(st.shmAvailable, *noShm == '0');
+    // A frame drawn before the window is mapped is missed, and the first
+    // put after the mapping sends the whole window: no later one needs to.
+    const HWND w = MappedWindow(200, 150);
+    ASSERT_NE(w, nullptr);
+    HDC dc = GetDC(w);
+    const unsigned long before = st.puts;
+    SetPixel(dc, 20, 30, RGB(255, 0, 0));
+    EXPECT_EQ(st.puts, before + 1);
+    EXPECT_EQ(st.lastPut.left, 20);
+    EXPECT_EQ(st.lastPut.top, 30);
+    EXPECT_EQ(st.lastPut.right, 21);
+    EXPECT_EQ(st.lastPut.bottom, 31);
+    const RECT box{50, 60, 90, 70};
+    FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(st.lastPut.right - st.lastPut.left, 40);
+    EXPECT_EQ(st.lastPut.bottom - st.lastPut.top, 10);
+    // With shared memory the surface drew into the image that was put.
+    EXPECT_EQ(platform::x11::Find(w)->lent != nullptr, st.shmAvailable);
+    ReleaseDC(w, dc);
+    DestroyWindow(w);
+  }
+}
+
+// What the window sees of `xdotool key <key>`: the messages of the keys
+// going down, and whether any message came at all.
+TEST_F(X11DisplayTest, KeysOfRealLayoutsReachTheWindowAsWindowsSendsThem) {
+  ASSERT_TRUE(platform::SelectBackend("x11"));
+  const HWND w = MappedWindow(100, 100);
+  ASSERT_NE(w, nullptr);
+  const std::vector<std::string> env = {"DISPLAY=" + xvfb_->Name()};
+  struct Case {
+    const char* key;
+    std::vector<Expected> downs;
+  };
+  struct Layout {
+    const char* name;
+    std::vector<Case> cases;
+  };
+  const Layout layouts[] = {
+      {"us",
+       {{"a", {{WM_KEYDOWN, 'A', false, false}}},
+        {"3", {{WM_KEYDOWN, '3', false, false}}},
+        {"Scroll_Lock", {{WM_KEYDOWN, 0x91, false, false}}},
+        {"Super_L", {{WM_KEYDOWN, 0x5B, true, false}}},
+        {"Menu", {{WM_KEYDOWN, 0x5D, true, false}}},
+        {"adiaeresis", {{WM_KEYDOWN, 0xFF, false, false}}},
+        {"Alt_L", {{WM_SYSKEYDOWN, VK_MENU, false, true}}},
+        {"F10", {{WM_SYSKEYDOWN, VK_F10, false, false}}},
+        {"alt+x", {{WM_SYSKEYDOWN, VK_MENU, false, true}, {WM_SYSKEYDOWN, 'X', false, true}}},
+        {"ctrl+alt+x",
+         {{WM_KEYDOWN, VK_CONTROL, false, false},
+          {WM_KEYDOWN, VK_MENU, false, true},
+          {WM_KEYDOWN, 'X', false, true}}},
+        {"Print", {}},
+        {"Num_Lock", {{WM_KEYDOWN, 0x90, true, false}}}}},
+      // Letters as labelled, digits by their place although the key gives
+      // a sign unshifted, and AltGr.
+      {"fr",
+       {{"a", {{WM_KEYDOWN, 'A', false, false}}},
+        {"q", {{WM_KEYDOWN, 'Q', false, false}}},
+        {"quotedbl", {{WM_KEYDOWN, '3', false, false}}},
+        {"eacute", {{WM_KEYDOWN, '2', false, false}}},
+        {"minus", {{WM_KEYDOWN, '6', false, false}}},
+        {"ISO_Level3_Shift",
+         {{WM_KEYDOWN, VK_CONTROL, false, false}, {WM_KEYDOWN, VK_MENU, true, true}}},
+        {"ISO_Level3_Shift+e",
+         {{WM_KEYDOWN, VK_CONTROL, false, false},
+          {WM_KEYDOWN, VK_MENU, true, true},
+          {WM_KEYDOWN, 'E', false, true}}}}},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    ASSERT_TRUE(x11test::RunTool({"setxkbmap", layout.name}, env))
+        << "the server cannot load the layout";
+    for (const Case& c : layout.cases) {
+      SCOPED_TRACE(c.key);
+      PumpUntil(
+          w, [] { return false; }, 50);
+      keys_.clear();
+      ASSERT_TRUE(x11test::RunTool({"xdotool", "key", c.key}, env));
+      // Every key goes up again at the end, as WM_KEYUP or WM_SYSKEYUP.
+      auto released = [] {
+        for (const MSG& m : keys_)
+          if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP) return true;
+        return false;
+      };
+      EXPECT_TRUE(PumpUntil(w, released, 3000)) << "no key went up";
+      PumpUntil(
+          w, [] { return false; }, 50);
+      std::vector<MSG> downs;
+      for (const MSG& m : keys_)
+        if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) downs.push_back(m);
+      EXPECT_EQ(downs.size(), c.downs.size());
+      for (size_t i = 0; i < std::min(downs.size(), c.downs.size()); ++i) {
+        EXPECT_EQ(downs[i].message, c.downs[i].message) << i;
+        EXPECT_EQ(downs[i].wParam, c.downs[i].vk) << i;
+        EXPECT_EQ((downs[i].lParam >> 24) & 1, c.downs[i].extended ? 1 : 0) << i;
+        EXPECT_EQ((downs[i].lParam >> 29) & 1, c.downs[i].alt ? 1 : 0) << i;
+      }
+    }
+  }
+  x11test::RunTool({"setxkbmap", "us"}, env);
+  DestroyWindow(w);
 }
 
 }  // namespace

@@ -1,28 +1,26 @@
 #pragma once
-// Shared pieces of the noncentral t series (internal to the library): the
-// Poisson weights at the mode, the argument x = t^2/(df + t^2) without
-// overflow, and the outward walk that sums a series from its largest term.
+// Pieces of the noncentral t series (internal to the library, not
+// installed): the argument x = t^2/(df + t^2) without overflow, the ratio of
+// the half-integer Poisson weights, the density's constant and peak, and the
+// far side by quadrature. The Poisson weights and the outward walk are those
+// of PoissonMixture.h.
 #include <cmath>
 
 #include "numeric/Constants.h"
 #include "numeric/Gamma.h"
+#include "numeric/detail/PoissonMixture.h"
 
 namespace numeric {
-namespace nct_detail {
+namespace detail {
 
 // The walks need about 8 sqrt(m) sweeps on each side of the mode; beyond
-// this Poisson mean the cap below would be reached first, and the functions
-// answer NaN rather than a truncated sum.
+// this Poisson mean the functions answer NaN rather than walk for seconds.
 constexpr double kMaxMean = 1e10;
-constexpr long kMaxSweeps = 5000000;
 // Forward series from index 0 need about m + 10 sqrt(m) terms for a peak at
 // m; beyond these counts (the second for series with two incomplete beta
 // values a term) they answer NaN at once rather than run for seconds.
 constexpr long kMaxForward = 1000000;
 constexpr long kMaxForwardBeta = 20000;
-inline bool ForwardTooLong(double peak, double limit) {
-  return !(peak + 10.0 * std::sqrt(peak) + 100.0 <= limit);
-}
 
 // x = t^2/(df + t^2) and 1 - x = df/(df + t^2), each formed directly; a t^2
 // that overflows gives x = 1.
@@ -35,24 +33,6 @@ inline Args XArgs(double df, double t) {
   if (tt == INFINITY) return {1.0, 0.0};
   const double s = df + tt;
   return {tt / s, df / s};
-}
-
-// Stirling's remainder ln j! - ((j + 1/2) ln j - j + ln sqrt(2 pi)) for
-// j >= 15, where the omitted term is below 1e-14.
-inline double StirlingRemainder(double j) {
-  const double r = 1.0 / j, r2 = r * r;
-  return r * (1.0 / 12 - r2 * (1.0 / 360 - r2 * (1.0 / 1260 - r2 / 1680)));
-}
-
-// The Poisson weight e^-m m^j / j! for an integral j >= 0 and m > 0. Near
-// the mode j ln m, m and ln j! are all about m ln m, and their difference
-// would keep only the digits that rounding leaves; in Stirling's form the
-// large parts cancel exactly: j (ln(m/j) - (m - j)/j) - ln sqrt(2 pi j).
-inline double PoissonWeight(double j, double m) {
-  if (j < 15) return std::exp((j == 0 ? 0.0 : j * std::log(m)) - m - lnGammaF(j + 1));
-  const double d = (m - j) / j;
-  return std::exp(j * (std::log1p(d) - d) - 0.5 * std::log(static_cast<double>(TWOPI) * j) -
-                  StirlingRemainder(j));
 }
 
 // Gamma(j + 1)/Gamma(j + 3/2), by Stirling's series for j >= 15 (where the
@@ -87,16 +67,6 @@ inline double DensityPeak(double y, double df) {
   return k0 <= 0.0 ? 0.0 : std::floor(k0 / 2.0);
 }
 
-// The index where terms with ratio r(j) = c (j + b) / ((j + 1)(j + 3/2))
-// stop growing: the root of (j + 1)(j + 3/2) = c (j + b), rounded down, and
-// not below 0.
-inline double RatioPeak(double c, double b) {
-  const double u = c - 2.5;
-  const double disc = u * u - 4.0 * (1.5 - c * b);
-  const double j = std::floor((u + std::sqrt(disc > 0 ? disc : 0.0)) / 2.0);
-  return j > 0 ? j : 0.0;
-}
-
 // The far side of the law by quadrature over the chi scale, for t > 0 and a
 // negative noncentrality -d (d > 0): P(T >= t) and the density at t, each
 // to about 1e-12 relative where the mixture series cancel (in
@@ -109,29 +79,5 @@ double FarPdf(double df, double d, double t);
 constexpr double kFarTailSwitch = 1e-3;
 constexpr double kFarPdfSwitch = 0.1;
 
-// Sums a series outward from its largest term. Each sweep takes the next
-// term above (up()) and, while lower() reports an index above 0, the next
-// term below (down()); every step returns the term's contribution to the sum
-// and to a companion total (the Poisson weights, say; 0 when unused). The
-// walk ends with the first sweep that changes neither total. NaN for a NaN
-// sum or when the sweep cap is reached.
-template <class Up, class Down, class Lower>
-double Walk(double sum, double total, Up up, Down down, Lower lower) {
-  for (long sweep = 0; sweep < kMaxSweeps; ++sweep) {
-    const double sum0 = sum, total0 = total;
-    double dt = 0;
-    sum += up(dt);
-    total += dt;
-    if (lower()) {
-      dt = 0;
-      sum += down(dt);
-      total += dt;
-    }
-    if (std::isnan(sum)) return sum;
-    if (sum == sum0 && total == total0) return sum;
-  }
-  return NAN;
-}
-
-}  // namespace nct_detail
+}  // namespace detail
 }  // namespace numeric
