@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "render/Areas.h"
 #include "render/Classify.h"
 #include "render/Options.h"
 #include "render/Scene.h"
@@ -34,7 +35,7 @@ void Erase() {
   Erc.bottom = ClientRect.top;
 }
 
-void PaintFaces() {
+void PaintFaces(const polytope::PComplex& device) {
   SetPolyFillMode(MemDC, ALTERNATE);
   SelectObject(MemDC, GetStockObject(NULL_PEN));
   const polytope::FaceList& faces = Polytope.faceLists[2];
@@ -54,7 +55,7 @@ void PaintFaces() {
                                                 static_cast<BYTE>(i * CellGreen[c]),
                                                 static_cast<BYTE>(i * CellBlue[c])));
       SelectObject(MemDC, brush);
-      DrawFace(MemDC, Device2, f);
+      DrawFace(MemDC, device, f);
       SelectObject(MemDC, GetStockObject(WHITE_BRUSH));
       DeleteObject(brush);
     }
@@ -62,23 +63,36 @@ void PaintFaces() {
 }
 
 // Hidden rim edges first, then the inner edges back to front, and the
-// visible rim on top.
-void PaintEdges() {
+// visible rim on top, with the pens of the area.
+void PaintEdges(const polytope::PComplex& device, const Area& area) {
   const int count = Polytope.faceLists[1].count;
-  SelectObject(MemDC, PenHidden);
+  SelectObject(MemDC, area.hidden);
   for (int e = 0; e < count; ++e) {
-    if (EdgePen[e] == PenHidden) Device2.DrawEdge(MemDC, e);
+    if (EdgePen[e] == PenHidden) device.DrawEdge(MemDC, e);
   }
   for (int i = 0; i < count; ++i) {
     const int e = EdgeOrder[i];
     if (EdgePen[e] == PenVisible || EdgePen[e] == PenHidden || EdgePen[e] == nullptr) continue;
-    SelectObject(MemDC, EdgePen[e]);
-    Device2.DrawEdge(MemDC, e);
+    SelectObject(MemDC, AreaPen(area, EdgePen[e]));
+    device.DrawEdge(MemDC, e);
   }
-  SelectObject(MemDC, PenVisible);
+  SelectObject(MemDC, area.visible);
   for (int e = 0; e < count; ++e) {
-    if (EdgePen[e] == PenVisible) Device2.DrawEdge(MemDC, e);
+    if (EdgePen[e] == PenVisible) device.DrawEdge(MemDC, e);
   }
+}
+
+// Each area erases and records its own drawing, so the black between the
+// pictures of two monitors is never filled again.
+void PaintArea(Area& area, const polytope::PComplex& device) {
+  Erc = area.erc;
+  Erase();
+  if (Opaque) {
+    PaintFaces(device);
+  } else {
+    PaintEdges(device, area);
+  }
+  area.erc = Erc;
 }
 
 }  // namespace
@@ -153,11 +167,14 @@ void DrawFace(HDC dc, const polytope::PComplex& complex, int f) {
 }
 
 void PaintMemory() {
-  Erase();
-  if (Opaque) {
-    PaintFaces();
-  } else {
-    PaintEdges();
+  for (int i = 0; i < static_cast<int>(Areas.size()); ++i) {
+    Area& area = Areas[i];
+    if (i == MainArea) {
+      PaintArea(area, Device2);
+    } else {
+      area.device->Device(Projected3, area.mapping);
+      PaintArea(area, *area.device);
+    }
   }
 }
 

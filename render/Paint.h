@@ -18,7 +18,8 @@ POINT ScreenPoint(const linalg::Column& device);
 void DrawFace(HDC dc, const polytope::PComplex& complex, int f);
 
 // Erases what the previous frame drew in MemDC and paints the faces or the
-// edges of the classified frame into it. MemDC must exist.
+// edges of the classified frame into it, once in every area, each with its
+// own device mapping and pens. MemDC must exist.
 void PaintMemory();
 
 // Paints the frame into MemDC (created on the first painted frame) and

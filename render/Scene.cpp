@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "numeric/Constants.h"
+#include "render/Areas.h"
 #include "render/Options.h"
 #include "render/Entry.h"
 
@@ -90,11 +91,6 @@ linalg::Column Centroid(const polytope::PComplex& p, const polytope::Face& cell)
 }  // namespace
 
 void Initialize(HWND window) {
-  PenVisible = CreatePen(PS_SOLID, 2, RGB(255, 255, 255));
-  PenBack = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
-  PenHidden = CreatePen(PS_SOLID, 2, RGB(0, 0, 180));
-  PenFront = CreatePen(PS_SOLID, 2, RGB(200, 200, 160));
-
   if (!(dTheta4 > 0)) dTheta4 = 2.0;
   dTheta3 = 1.0;
   Turn4 = true;
@@ -125,11 +121,12 @@ void Initialize(HWND window) {
   ViewContext.distance = 5.0;
   ViewContext.Set();
   ViewContext.nearDist = 1.0;
-  ViewContext.SetWindow(-1, -1, 1, 1);
 
+  // The window on the projection plane and the viewport follow the areas
+  // (the monitors, or the whole client area), and so do the pens' widths.
   GetClientRect(window, &ClientRect);
   Erc = ClientRect;
-  ViewContext.SetViewport(ClientRect.left, ClientRect.top, ClientRect.right, ClientRect.bottom);
+  SetUpAreas();
 
   Set(Plane4U, 1, 0, 0, 0);
   Set(Plane4V, 0, 0, 0, 1);
@@ -162,6 +159,7 @@ void Terminate() {
   MemDC = nullptr;
   if (MemBitmap) DeleteObject(MemBitmap);
   MemBitmap = nullptr;
+  ReleaseAreas();
   for (HPEN* pen : {&PenBack, &PenHidden, &PenVisible, &PenFront}) {
     if (*pen) DeleteObject(*pen);
     *pen = nullptr;

@@ -6,6 +6,8 @@ namespace render {
 
 void DrawIt(HWND__* /*window*/) {}
 
+void SetMonitors(const std::vector<MonitorArea>& /*monitors*/) {}
+
 void Terminate() {}
 
 }  // namespace render

@@ -1,0 +1,109 @@
+// The drawing area on screens of any shape and on several monitors: the
+// picture keeps its proportions, stays whole and centred on every monitor,
+// and a square area shows exactly the picture it always did.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/Image.h"
+#include "platform/headless/Headless.h"
+#include "render/Areas.h"
+#include "render/Entry.h"
+#include "render/Options.h"
+#include "render/Scene.h"
+#include "tests/render/RenderFixture.h"
+
+namespace {
+
+using tesra_test::RenderFixture;
+
+// FNV-1a over the pixels, to pin a whole picture in one number.
+uint64_t Hash(const platform::Image& image) {
+  uint64_t h = 1469598103934665603ull;
+  for (uint32_t p : image.pixels) {
+    for (int b = 0; b < 4; ++b) {
+      h ^= (p >> (8 * b)) & 0xFF;
+      h *= 1099511628211ull;
+    }
+  }
+  return h;
+}
+
+// The bounds of the pixels that are not black within `area` (all of the
+// image by default); right and bottom inclusive, left > right when none.
+RECT Bounds(const platform::Image& image, RECT area = {0, 0, 1 << 30, 1 << 30}) {
+  RECT b = {1 << 30, 1 << 30, -1, -1};
+  const int x1 = std::min<int>(area.right, image.width);
+  const int y1 = std::min<int>(area.bottom, image.height);
+  for (int y = area.top; y < y1; ++y) {
+    for (int x = area.left; x < x1; ++x) {
+      if (image.pixels[static_cast<size_t>(y) * image.width + x] == 0) continue;
+      b.left = std::min<LONG>(b.left, x);
+      b.top = std::min<LONG>(b.top, y);
+      b.right = std::max<LONG>(b.right, x);
+      b.bottom = std::max<LONG>(b.bottom, y);
+    }
+  }
+  return b;
+}
+
+struct Scene {
+  int width, height;
+  bool preview = false;
+  bool opaque = false;
+  int frames = 1;
+  std::vector<render::MonitorArea> monitors = {};
+};
+
+class ScreenArea : public RenderFixture {
+ protected:
+  // A fresh scene on a fresh window, drawn for the given frames with the 3-D
+  // turn off, so every size shows the same pose.
+  platform::Image Draw(const Scene& run, bool turn3d = false) {
+    TearDown();
+    SetUp();
+    render::Opaque = run.opaque;
+    render::Rotate3D = turn3d;
+    render::SetMonitors(run.monitors);
+    FirstFrame(run.width, run.height, run.preview);
+    for (int i = 1; i < run.frames; ++i) Frame();
+    platform::Image image;
+    EXPECT_TRUE(platform::CaptureWindow(window_, &image));
+    return image;
+  }
+};
+
+// The square case is the picture of (-1, -1)-(1, 1) on the whole area, as
+// the saver always drew it; these hashes were taken before the window
+// followed the area's shape, with the 3-D turn on for 41 frames.
+TEST_F(ScreenArea, SquareAreaShowsTheSamePictureAsBefore) {
+  EXPECT_EQ(Hash(Draw({720, 720, false, false, 41}, true)), 0x7dcf1ef069734d94ull);
+  EXPECT_EQ(Hash(Draw({720, 720, false, true, 41}, true)), 0xf6e1b56563701c5dull);
+}
+
+// Every area shows the picture of a square of its shorter side, centred:
+// the same bounding box as that square's, shifted to the middle (within a
+// pixel for the truncation of device coordinates).
+TEST_F(ScreenArea, PictureKeepsItsProportionsOnEveryShape) {
+  const Scene runs[] = {
+      {1280, 720}, {2560, 720}, {720, 1280}, {152, 112, true}, {1280, 720, false, true}};
+  for (const Scene& run : runs) {
+    SCOPED_TRACE(::testing::Message()
+                 << run.width << "x" << run.height << (run.opaque ? " opaque" : " wire"));
+    const int side = std::min(run.width, run.height);
+    Scene square = run;
+    square.width = square.height = side;
+    const RECT s = Bounds(Draw(square));
+    const RECT b = Bounds(Draw(run));
+    const int dx = (run.width - side) / 2, dy = (run.height - side) / 2;
+    EXPECT_NEAR(b.left, s.left + dx, 1);
+    EXPECT_NEAR(b.right, s.right + dx, 1);
+    EXPECT_NEAR(b.top, s.top + dy, 1);
+    EXPECT_NEAR(b.bottom, s.bottom + dy, 1);
+  }
+}
+
+}  // namespace
