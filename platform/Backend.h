@@ -4,11 +4,18 @@
 // objects and dialogs; a back end only shows windows, delivers input and
 // keeps time. Input comes back into the core through platform/Input.h.
 #include <memory>
+#include <vector>
 
 #include "platform/Surface.h"
 #include "platform/Win32.h"
 
 namespace platform::detail {
+
+// One monitor as a back end reports it.
+struct MonitorDesc {
+  RECT rect;  // screen coordinates
+  int dpi;    // dots per inch of its effective scale; 96 is 100 %
+};
 
 struct Backend {
   const char* name;
@@ -51,6 +58,10 @@ struct Backend {
   // padding, that the back end shows without copying; null: the core keeps
   // its own (a null slot likewise).
   std::shared_ptr<LentPixels> (*lendPixels)(HWND window, int width, int height);
+  // The monitors, the primary first. Screen coordinates are the back end's
+  // own, so the primary need not start at (0, 0) as on Windows. Empty (a
+  // null slot likewise): one monitor of screenSize at (0, 0), 96 dpi.
+  void (*monitors)(std::vector<MonitorDesc>* out);
 };
 
 // The back end in use, selecting one if none is yet; null when none can run.

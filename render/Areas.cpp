@@ -96,6 +96,8 @@ void SetUpAreas() {
   MakePens(mainScale, &PenBack, &PenHidden, &PenVisible, &PenFront);
   for (Area& a : Areas) {
     a.erc = a.rect;
+    // A wide pen is centred on its line: half its width on either side.
+    a.margin = std::max(1, (PenWidth(2, a.scale) + 1) / 2);
     a.mapping = ViewContext;
     MapToArea(a.mapping, a.rect);
     a.device = std::make_unique<polytope::PComplexT>();

@@ -22,12 +22,13 @@ LONG ToPixel(double v) {
   return static_cast<LONG>(std::trunc(v));
 }
 
-void Erase() {
-  // Wide pens reach one pixel beyond the points recorded in Erc.
-  Erc.left -= 1;
-  Erc.top -= 1;
-  Erc.right += 1;
-  Erc.bottom += 1;
+// Wide pens reach `margin` pixels beyond the points recorded in Erc: one at
+// the specified widths, more on a scaled monitor.
+void Erase(int margin) {
+  Erc.left -= margin;
+  Erc.top -= margin;
+  Erc.right += margin;
+  Erc.bottom += margin;
   FillRect(MemDC, &Erc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   Erc.left = ClientRect.right;
   Erc.right = ClientRect.left;
@@ -86,7 +87,7 @@ void PaintEdges(const polytope::PComplex& device, const Area& area) {
 // pictures of two monitors is never filled again.
 void PaintArea(Area& area, const polytope::PComplex& device) {
   Erc = area.erc;
-  Erase();
+  Erase(area.margin);
   if (Opaque) {
     PaintFaces(device);
   } else {

@@ -1,6 +1,7 @@
 // The headless back end.
 //
-// Implemented: a fixed screen of a size the test sets, windows kept in the
+// Implemented: a fixed screen of a size the test sets, or any layout of
+// monitors it declares, windows kept in the
 // core's memory (nothing to show), a virtual clock that moves only while
 // the message loop waits, the script of input events, the stop rules
 // (time limit, nothing to wait for, message storm), message boxes answered
@@ -40,6 +41,10 @@ void Fire() {
 void ScreenSize(int* width, int* height) {
   *width = Get().screenWidth;
   *height = Get().screenHeight;
+}
+
+void Monitors(std::vector<platform::detail::MonitorDesc>* out) {
+  for (const Monitor& m : Get().monitors) out->push_back({m.rect, m.dpi});
 }
 
 DWORD TickCount() {
@@ -155,7 +160,7 @@ BOOL SystemParameters(UINT action, UINT uiParam, void* pvParam, UINT winIni) {
 const platform::detail::Backend kBackend = {
     "headless",    ScreenSize,       TickCount,     WaitEvents,    KeepRunning,   SleepFor,
     WindowCreated, WindowDestroyed,  WindowChanged, WindowPainted, CursorChanged, MessageBox,
-    Beep,          SystemParameters, nullptr,
+    Beep,          SystemParameters, nullptr,       Monitors,
 };
 
 }  // namespace

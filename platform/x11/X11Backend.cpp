@@ -114,7 +114,7 @@ BOOL SystemParameters(UINT action, UINT uiParam, void* pvParam, UINT) {
 const platform::detail::Backend kBackend = {
     "x11",         ScreenSize,       TickCount,     WaitEvents,    KeepRunning,   SleepFor,
     WindowCreated, WindowDestroyed,  WindowChanged, WindowPainted, CursorChanged, MessageBox,
-    Beep,          SystemParameters, LendPixels,
+    Beep,          SystemParameters, LendPixels,    nullptr,
 };
 
 // Reads the default visual's pixel layout; false for visuals we cannot

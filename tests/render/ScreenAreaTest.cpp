@@ -13,6 +13,7 @@
 #include "render/Areas.h"
 #include "render/Entry.h"
 #include "render/Options.h"
+#include "render/Paint.h"
 #include "render/Scene.h"
 #include "tests/render/RenderFixture.h"
 
@@ -104,6 +105,86 @@ TEST_F(ScreenArea, PictureKeepsItsProportionsOnEveryShape) {
     EXPECT_NEAR(b.top, s.top + dy, 1);
     EXPECT_NEAR(b.bottom, s.bottom + dy, 1);
   }
+}
+
+// The pixels of `area` of an image, as an image of their own.
+platform::Image Crop(const platform::Image& image, const RECT& area) {
+  platform::Image out;
+  out.width = area.right - area.left;
+  out.height = area.bottom - area.top;
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x)
+      out.pixels.push_back(image.pixels[static_cast<size_t>(y) * image.width + x]);
+  }
+  return out;
+}
+
+struct Layout {
+  const char* name;
+  int width, height;  // of the virtual screen
+  std::vector<render::MonitorArea> monitors;
+};
+
+// Two and three monitors of different sizes and shapes in the client
+// coordinates of the window over the virtual screen, with the primary (the
+// first) not at the origin, and a gap that no monitor covers.
+const Layout kLayouts[] = {
+    {"two", 3200, 1080, {{1920, 180, 3200, 900, 1}, {0, 0, 1920, 1080, 1}}},
+    {"three",
+     3504,
+     1400,
+     {{800, 100, 1824, 868, 1},
+      {1824, 0, 2904, 1400, 1},
+      {0, 300, 800, 900, 1},
+      {2904, 0, 3504, 800, 1}}},
+};
+
+// On every monitor the frame is exactly the frame that a window of the
+// monitor's own size shows, and nothing is drawn where no monitor is. The
+// motion runs, so the pose and the edge order change from frame to frame.
+TEST_F(ScreenArea, EveryMonitorShowsTheWholePictureAsOnItsOwn) {
+  for (const Layout& layout : kLayouts) {
+    for (bool opaque : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << layout.name << (opaque ? " opaque" : " wire"));
+      const platform::Image all =
+          Draw({layout.width, layout.height, false, opaque, 30, layout.monitors}, true);
+      long long covered = 0;
+      platform::Image outside = all;
+      for (const render::MonitorArea& m : layout.monitors) {
+        const RECT r = {m.left, m.top, m.right, m.bottom};
+        const platform::Image alone =
+            Draw({m.right - m.left, m.bottom - m.top, false, opaque, 30}, true);
+        EXPECT_EQ(Hash(Crop(all, r)), Hash(alone)) << "monitor at " << m.left << "," << m.top;
+        const RECT b = Bounds(alone);
+        EXPECT_GT(b.left, 0);
+        EXPECT_GT(b.top, 0);
+        EXPECT_LT(b.right, r.right - r.left - 1);
+        EXPECT_LT(b.bottom, r.bottom - r.top - 1);
+        for (int y = r.top; y < r.bottom; ++y)
+          for (int x = r.left; x < r.right; ++x)
+            outside.pixels[static_cast<size_t>(y) * all.width + x] = 0;
+        covered += static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+      }
+      EXPECT_LT(covered, static_cast<long long>(layout.width) * layout.height);
+      EXPECT_EQ(Bounds(outside).right, -1) << "drawn outside every monitor";
+    }
+  }
+}
+
+// Pens scaled for dense monitors reach further beyond the points of a
+// frame; the erase must follow them, or moving pictures leave trails. A
+// frame painted over a cleared buffer must look the same as the one painted
+// over the last.
+TEST_F(ScreenArea, ScaledPensLeaveNoTrails) {
+  const std::vector<render::MonitorArea> monitors = {
+      {0, 0, 800, 600, 2}, {800, 0, 1400, 600, 1.5}, {1400, 0, 1800, 600, 1}};
+  const platform::Image moved = Draw({1800, 600, false, false, 200, monitors}, true);
+  for (render::Area& area : render::Areas) area.erc = area.rect;
+  render::Redraw = true;
+  render::Paint(window_, render::Polytope);
+  platform::Image fresh;
+  ASSERT_TRUE(platform::CaptureWindow(window_, &fresh));
+  EXPECT_EQ(Hash(moved), Hash(fresh));
 }
 
 }  // namespace
