@@ -10,12 +10,12 @@ packages=(
   # reference values for the numerical tests (headers only)
   libboost-dev
   # Win32 layer: PNG output of the headless back end, X11 back end
-  libpng-dev libx11-dev libxext-dev libxfixes-dev
+  libpng-dev libx11-dev libxext-dev libxfixes-dev libxrandr-dev
   # PostScript output is checked by rendering it
   ghostscript
   # Windows build and its end-to-end tests under Wine in a private X server
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils x11-xserver-utils
 )
 
 # The cost benchmark of the Linux saver measures a peer beside it and reads

@@ -6,15 +6,20 @@
 // that cannot create its window), the pixel layout of the default visual
 // (TrueColor of 15 to 32 bits; 0x00RRGGBB in 32 bits is copied as it is), MIT-SHM detection, the
 // error handlers, the monotonic clock for GetTickCount, Sleep, the bell for MessageBeep and the
-// screen-saver-running flag of SystemParametersInfoA. Windows, input and painting live in
+// screen-saver-running flag of SystemParametersInfoA, the RandR monitors
+// with the density of Xft.dpi. Windows, input and painting live in
 // X11Windows.cpp, X11Events.cpp and X11Paint.cpp.
 #include <X11/cursorfont.h>
+#ifdef TESRA_HAVE_XRANDR
+#include <X11/extensions/Xrandr.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/Input.h"
@@ -68,6 +73,54 @@ void ScreenSize(int* width, int* height) {
   *height = DisplayHeight(st.display, st.screen);
 }
 
+// Xft.dpi of the resource database the server holds for the display (what
+// desktops set for a scaled screen), or 96 when it is not set.
+int XftDpi(Display* display) {
+  const char* resources = XResourceManagerString(display);
+  if (!resources) return 96;
+  const char* key = "Xft.dpi:";
+  for (const char* line = resources; line && *line;) {
+    if (std::strncmp(line, key, std::strlen(key)) == 0) {
+      char* end = nullptr;
+      const double dpi = std::strtod(line + std::strlen(key), &end);
+      if (end != line + std::strlen(key) && dpi >= 24 && dpi <= 960)
+        return static_cast<int>(dpi + 0.5);
+      return 96;
+    }
+    line = std::strchr(line, '\n');
+    if (line) ++line;
+  }
+  return 96;
+}
+
+// The RandR monitors of the screen (the outputs in use, or the monitors
+// that `xrandr --setmonitor` defines), the primary first; none without
+// RandR 1.5, and the core then takes the whole screen as one monitor.
+void Monitors(std::vector<platform::detail::MonitorDesc>* out) {
+  State& st = Get();
+  const int dpi = XftDpi(st.display);
+#ifdef TESRA_HAVE_XRANDR
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XRRQueryExtension(st.display, &event, &error) ||
+      !XRRQueryVersion(st.display, &major, &minor) || (major == 1 && minor < 5) || major < 1)
+    return;
+  int count = 0;
+  XRRMonitorInfo* monitors = XRRGetMonitors(st.display, st.root, True, &count);
+  if (!monitors) return;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < count; ++i) {
+      const XRRMonitorInfo& m = monitors[i];
+      if ((m.primary != 0) != (pass == 0)) continue;
+      out->push_back({{m.x, m.y, m.x + m.width, m.y + m.height}, dpi});
+    }
+  }
+  XRRFreeMonitors(monitors);
+#else
+  (void)out;
+  (void)dpi;
+#endif
+}
+
 DWORD TickCount() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -114,7 +167,7 @@ BOOL SystemParameters(UINT action, UINT uiParam, void* pvParam, UINT) {
 const platform::detail::Backend kBackend = {
     "x11",         ScreenSize,       TickCount,     WaitEvents,    KeepRunning,   SleepFor,
     WindowCreated, WindowDestroyed,  WindowChanged, WindowPainted, CursorChanged, MessageBox,
-    Beep,          SystemParameters, LendPixels,    nullptr,
+    Beep,          SystemParameters, LendPixels,    Monitors,
 };
 
 // Reads the default visual's pixel layout; false for visuals we cannot

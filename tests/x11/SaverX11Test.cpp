@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -46,7 +48,7 @@ std::string Hex(Window w) {
 class SaverX11Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(xvfb_.Start(1280, 720, depth_)) << "Xvfb did not start";
+    ASSERT_TRUE(xvfb_.Start(width_, height_, depth_)) << "Xvfb did not start";
     config_ = x11test::TempFolder("config");
     std::filesystem::create_directories(TESRA_SHOTS);
   }
@@ -88,7 +90,8 @@ class SaverX11Test : public ::testing::Test {
 
   Display* d() const { return xvfb_.display(); }
 
-  int depth_ = 24;  // of the server's screen
+  int width_ = 1280, height_ = 720;  // of the server's screen
+  int depth_ = 24;
   x11test::Xvfb xvfb_;
   std::string config_;
 };
@@ -177,6 +180,100 @@ TEST_F(SaverX11Test, CloseTriggersEndTheSaverWithCodeZero) {
     } else {
       ASSERT_TRUE(Tool(t.xdotool));
     }
+    int status = -1;
+    ASSERT_TRUE(saver.WaitExit(kEndMs, &status)) << "still running";
+    EXPECT_EQ(status, 0);
+  }
+}
+
+// ---- two monitors on one screen ----
+
+// A 2560 x 720 screen split by RandR into two monitors of 1280 x 720, as
+// `xrandr --setmonitor` does for a wide display: the output goes to the
+// left one, so the screen's own monitor is replaced.
+class TwoMonitorTest : public SaverX11Test {
+ protected:
+  TwoMonitorTest() { width_ = 2560; }
+  void SetUp() override {
+    SaverX11Test::SetUp();
+    ASSERT_TRUE(x11test::RunTool(
+        {"xrandr", "--setmonitor", "left", "1280/338x720/190+0+0", "screen"}, Env()));
+    ASSERT_TRUE(x11test::RunTool(
+        {"xrandr", "--setmonitor", "right", "1280/338x720/190+1280+0", "none"}, Env()));
+  }
+};
+
+// The bounds of the lit pixels of an image; right < 0 when none.
+struct Box {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+Box LitBox(const platform::Image& image) {
+  Box b;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if ((image.pixels[static_cast<size_t>(y) * image.width + x] & 0xFFFFFF) == 0) continue;
+      b.left = std::min(b.left, x);
+      b.top = std::min(b.top, y);
+      b.right = std::max(b.right, x);
+      b.bottom = std::max(b.bottom, y);
+    }
+  }
+  return b;
+}
+
+TEST_F(TwoMonitorTest, EachMonitorShowsTheWholePictureAndNothingCrossesTheSeam) {
+  Program saver;
+  StartSaver(saver);
+  const Window w = x11test::WaitForWindow(d(), xvfb_.Root(), kSaverTitle, 0);
+  XWindowAttributes a{};
+  ASSERT_TRUE(XGetWindowAttributes(d(), w, &a));
+  EXPECT_EQ(a.width, 2560);
+  EXPECT_EQ(a.height, 720);
+  ASSERT_TRUE(Tool({"key", "o"}));  // the wire frame shows the edges' pens
+  x11test::Pause(200);
+  const platform::Image left = x11test::Grab(d(), xvfb_.Root(), 0, 0, 1280, 720);
+  const platform::Image right = x11test::Grab(d(), xvfb_.Root(), 1280, 0, 1280, 720);
+  Shot(x11test::GrabAll(d(), xvfb_.Root()), "two-monitors-wire");
+  // Both monitors have the same size, so they show the same pixels; a
+  // frame that reached one and not yet the other would differ for a moment.
+  bool same = false;
+  for (int i = 0; i < 20 && !same; ++i) {
+    const platform::Image l = x11test::Grab(d(), xvfb_.Root(), 0, 0, 1280, 720);
+    const platform::Image r = x11test::Grab(d(), xvfb_.Root(), 1280, 0, 1280, 720);
+    same = l.pixels == r.pixels;
+  }
+  EXPECT_TRUE(same) << "the two monitors show different pictures";
+  for (const platform::Image* half : {&left, &right}) {
+    const Box b = LitBox(*half);
+    ASSERT_GE(b.right, 0) << "a monitor shows nothing";
+    // Whole, and off the seam and the screen's edges.
+    EXPECT_GT(b.left, 100);
+    EXPECT_LT(b.right, 1180);
+    EXPECT_GT(b.top, 20);
+    EXPECT_LT(b.bottom, 700);
+    // Undistorted: the tesseract is about as wide as high in every pose
+    // (stretched to the monitor it was 1.6 times as wide).
+    const double ratio = double(b.right - b.left + 1) / (b.bottom - b.top + 1);
+    EXPECT_GT(ratio, 0.6);
+    EXPECT_LT(ratio, 1.6);
+    // Centred: the monitor's middle lies in the middle third of the picture.
+    EXPECT_LT(std::abs((b.left + b.right) / 2 - 640), (b.right - b.left) / 6);
+  }
+  EXPECT_TRUE(saver.Running());
+}
+
+TEST_F(TwoMonitorTest, CloseTriggersEndTheSaverWithCodeZero) {
+  const std::vector<std::vector<std::string>> triggers = {
+      {"key", "x"},
+      {"click", "1"},
+      {"mousemove", "1900", "400"},  // from the left monitor to the right
+  };
+  for (const std::vector<std::string>& t : triggers) {
+    SCOPED_TRACE(t[0]);
+    ASSERT_TRUE(Tool({"mousemove", "600", "300"}));
+    Program saver;
+    StartSaver(saver);
+    ASSERT_TRUE(Tool(t));
     int status = -1;
     ASSERT_TRUE(saver.WaitExit(kEndMs, &status)) << "still running";
     EXPECT_EQ(status, 0);
