@@ -90,6 +90,13 @@ linalg::Column Centroid(const polytope::PComplex& p, const polytope::Face& cell)
 
 }  // namespace
 
+unsigned SeedFrom(long long time, unsigned long processId) {
+  // The id is spread over all bits by an odd multiplier, so that neither
+  // neighbouring ids nor neighbouring seconds give neighbouring seeds that
+  // could meet.
+  return static_cast<unsigned>(time) ^ (static_cast<unsigned>(processId) * 2654435761u);
+}
+
 void Initialize(HWND window) {
   if (!(dTheta4 > 0)) dTheta4 = 2.0;
   dTheta3 = 1.0;
@@ -112,7 +119,7 @@ void Initialize(HWND window) {
   for (int c = 0; c < cells; ++c)
     CellCentroid[c] = Centroid(Polytope, Polytope.faceLists[3].faces[c]);
 
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  std::srand(SeedFrom(static_cast<long long>(std::time(nullptr)), GetCurrentProcessId()));
 
   Set(Eye4, 0, 0, 0, 3);
   Set(EyeBase, 2, 3, 5);

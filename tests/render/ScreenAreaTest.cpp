@@ -171,6 +171,34 @@ TEST_F(ScreenArea, EveryMonitorShowsTheWholePictureAsOnItsOwn) {
   }
 }
 
+TEST(PenWidth, ScalesAndRoundsButNeverVanishes) {
+  struct Case {
+    int width;
+    double scale;
+    int pixels;
+  };
+  const Case cases[] = {{1, 1, 1},   {2, 1, 2},    {1, 1.5, 2},  {2, 1.5, 3},
+                        {1, 2, 2},   {2, 2, 4},    {1, 1.25, 1}, {2, 1.25, 3},
+                        {1, 0.5, 1}, {2, 0.25, 1}, {2, 0.75, 2}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(render::PenWidth(c.width, c.scale), c.pixels) << c.width << " at " << c.scale;
+  }
+}
+
+// On a monitor at 200 % every edge is twice as wide, so the wire frame
+// lights about twice the pixels of the same monitor at 100 %; each pen
+// colour keeps its share.
+TEST_F(ScreenArea, DoubleScaleDrawsTwiceAsWideEdges) {
+  const platform::Image single = Draw({600, 600, false, false, 1, {{0, 0, 600, 600, 1}}});
+  const platform::Image dense = Draw({600, 600, false, false, 1, {{0, 0, 600, 600, 2}}});
+  for (COLORREF colour : {RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 0, 180)}) {
+    SCOPED_TRACE(colour);
+    const double ratio = double(dense.Count(colour)) / single.Count(colour);
+    EXPECT_GT(ratio, 1.6);
+    EXPECT_LT(ratio, 2.4);
+  }
+}
+
 // Pens scaled for dense monitors reach further beyond the points of a
 // frame; the erase must follow them, or moving pictures leave trails. A
 // frame painted over a cleared buffer must look the same as the one painted

@@ -23,6 +23,7 @@
 #include "tests/x11/XSession.h"
 
 // After gtest: Xlib defines macros (None, Bool) that its headers use as names.
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 namespace {
@@ -184,6 +185,37 @@ TEST_F(SaverX11Test, CloseTriggersEndTheSaverWithCodeZero) {
     ASSERT_TRUE(saver.WaitExit(kEndMs, &status)) << "still running";
     EXPECT_EQ(status, 0);
   }
+}
+
+// A desktop scaled to 200 % says so in the Xft.dpi resource; the saver
+// then draws its edges twice as wide, so its wire frame lights about twice
+// the pixels of one at the default density.
+TEST_F(SaverX11Test, XftDpiScalesThePenWidths) {
+  double lit[2] = {0, 0};
+  for (int run = 0; run < 2; ++run) {
+    const Atom resources = XInternAtom(d(), "RESOURCE_MANAGER", False);
+    if (run == 1) {
+      const char text[] = "Xft.dpi:\t192\nXft.antialias:\t1\n";
+      XChangeProperty(d(), xvfb_.Root(), resources, XA_STRING, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(text), sizeof text - 1);
+    } else {
+      XDeleteProperty(d(), xvfb_.Root(), resources);
+    }
+    XSync(d(), False);
+    Program saver;
+    StartSaver(saver);
+    ASSERT_TRUE(Tool({"key", "o"}));
+    x11test::Pause(200);
+    const platform::Image shot = x11test::GrabAll(d(), xvfb_.Root());
+    Shot(shot, run == 1 ? "saver-wire-192dpi" : "saver-wire-96dpi");
+    lit[run] = x11test::LitShare(shot);
+    ASSERT_TRUE(Tool({"key", "x"}));
+    int status = -1;
+    ASSERT_TRUE(saver.WaitExit(kEndMs, &status));
+  }
+  // The pose differs between the two runs, and with it the edges' lengths.
+  EXPECT_GT(lit[1] / lit[0], 1.5);
+  EXPECT_LT(lit[1] / lit[0], 2.6);
 }
 
 // ---- two monitors on one screen ----
