@@ -27,8 +27,9 @@ struct Area {
   // The frame in this area's device coordinates; unused for the largest
   // area, which paints Device2.
   std::unique_ptr<polytope::PComplexT> device;
-  RECT erc;    // what this area drew in the last frame, as Erc
-  int margin;  // how far its widest pen reaches beyond the points drawn
+  RECT erc;      // what this area drew in the last frame, as Erc
+  int margin;    // how far its widest pen reaches beyond the points drawn
+  RECT changed;  // what the last painting erased or drew, within rect
   // The pens of this area; the global ones when its scale is the largest
   // area's.
   HPEN back, hidden, visible, front;

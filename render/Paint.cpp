@@ -1,5 +1,6 @@
 #include "render/Paint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -85,8 +86,34 @@ void PaintEdges(const polytope::PComplex& device, const Area& area) {
 
 // Each area erases and records its own drawing, so the black between the
 // pictures of two monitors is never filled again.
+RECT Grown(const RECT& r, int margin) {
+  return RECT{r.left - margin, r.top - margin, r.right + margin, r.bottom + margin};
+}
+
+bool IsEmpty(const RECT& r) {
+  return r.left >= r.right || r.top >= r.bottom;
+}
+
+// The smallest rectangle around a and b within `limit`; Erc-style
+// rectangles are inclusive, so they are given one more column and row.
+RECT Union(const RECT& a, const RECT& b, const RECT& limit) {
+  RECT r;
+  if (IsEmpty(a)) {
+    r = b;
+  } else if (IsEmpty(b)) {
+    r = a;
+  } else {
+    r = RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+             std::max(a.bottom, b.bottom)};
+  }
+  r = RECT{std::max(r.left, limit.left), std::max(r.top, limit.top), std::min(r.right, limit.right),
+           std::min(r.bottom, limit.bottom)};
+  return IsEmpty(r) ? RECT{0, 0, 0, 0} : r;
+}
+
 void PaintArea(Area& area, const polytope::PComplex& device) {
   Erc = area.erc;
+  const RECT erased = Grown(area.erc, area.margin);
   Erase(area.margin);
   if (Opaque) {
     PaintFaces(device);
@@ -94,6 +121,15 @@ void PaintArea(Area& area, const polytope::PComplex& device) {
     PaintEdges(device, area);
   }
   area.erc = Erc;
+  // Erc bounds points; the pixels lie up to the margin beyond, and its
+  // right and bottom are the last column and row, hence one more.
+  RECT drawn = Grown(Erc, area.margin);
+  drawn.right += 1;
+  drawn.bottom += 1;
+  RECT before = erased;
+  before.right += 1;
+  before.bottom += 1;
+  area.changed = Union(before, drawn, area.rect);
 }
 
 }  // namespace
@@ -179,11 +215,27 @@ void PaintMemory() {
   }
 }
 
+void CopyToWindow(HDC dc, bool whole) {
+  if (whole || Areas.size() <= 1) {
+    BitBlt(dc, 0, 0, ClientRect.right - ClientRect.left, ClientRect.bottom - ClientRect.top, MemDC,
+           0, 0, SRCCOPY);
+    return;
+  }
+  // Several monitors: each copies what its painting changed, so the black
+  // between their pictures is not copied again every frame.
+  for (const Area& a : Areas) {
+    if (IsEmpty(a.changed)) continue;
+    BitBlt(dc, a.changed.left, a.changed.top, a.changed.right - a.changed.left,
+           a.changed.bottom - a.changed.top, MemDC, a.changed.left, a.changed.top, SRCCOPY);
+  }
+}
+
 void Paint(HWND window, const polytope::PComplex& complex) {
   (void)complex;  // the faces painted are those of Polytope, shared by Device2
   const HDC dc = GetDC(window);
   const int width = ClientRect.right - ClientRect.left;
   const int height = ClientRect.bottom - ClientRect.top;
+  const bool fresh = MemDC == nullptr;
   if (MemDC == nullptr) {
     MemDC = CreateCompatibleDC(dc);
     if (MemDC == nullptr) {
@@ -194,7 +246,7 @@ void Paint(HWND window, const polytope::PComplex& complex) {
     SelectObject(MemDC, MemBitmap);
   }
   PaintMemory();
-  BitBlt(dc, 0, 0, width, height, MemDC, 0, 0, SRCCOPY);
+  CopyToWindow(dc, fresh);
   ReleaseDC(window, dc);
   Redraw = false;
 }
