@@ -94,10 +94,10 @@ two_monitor_saver() {
   found=$(probe find ScrClass Tesra)
   [ "$(field "$found" rect)" = 0,0,2560x720 ] ||
     fail "the saver window does not cover the two monitors: $found"
-  xdotool key o
+  # The wire frame; S S S and 3 stop the motion, so that no screenshot falls
+  # between the two monitors' copies of a frame.
+  xdotool key o key s key s key s key 3
   sleep 0.5
-  # Both monitors show the same frame; a screenshot may fall between the
-  # frame's two halves, so take a few.
   local i same=no
   for i in 1 2 3 4 5; do
     shot "$1"

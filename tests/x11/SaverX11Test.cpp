@@ -261,20 +261,24 @@ TEST_F(TwoMonitorTest, EachMonitorShowsTheWholePictureAndNothingCrossesTheSeam) 
   ASSERT_TRUE(XGetWindowAttributes(d(), w, &a));
   EXPECT_EQ(a.width, 2560);
   EXPECT_EQ(a.height, 720);
-  ASSERT_TRUE(Tool({"key", "o"}));  // the wire frame shows the edges' pens
-  x11test::Pause(200);
-  const platform::Image left = x11test::Grab(d(), xvfb_.Root(), 0, 0, 1280, 720);
-  const platform::Image right = x11test::Grab(d(), xvfb_.Root(), 1280, 0, 1280, 720);
-  Shot(x11test::GrabAll(d(), xvfb_.Root()), "two-monitors-wire");
-  // Both monitors have the same size, so they show the same pixels; a
-  // frame that reached one and not yet the other would differ for a moment.
-  bool same = false;
-  for (int i = 0; i < 20 && !same; ++i) {
-    const platform::Image l = x11test::Grab(d(), xvfb_.Root(), 0, 0, 1280, 720);
-    const platform::Image r = x11test::Grab(d(), xvfb_.Root(), 1280, 0, 1280, 720);
-    same = l.pixels == r.pixels;
+  // The wire frame shows the edges' pens; S S S and 3 stop the motion, so
+  // that no screenshot falls between the two monitors' copies of a frame.
+  for (const char* key : {"o", "s", "s", "s", "3"}) ASSERT_TRUE(Tool({"key", key}));
+  x11test::Pause(300);
+  const platform::Image all = x11test::GrabAll(d(), xvfb_.Root());
+  Shot(all, "two-monitors-wire");
+  platform::Image left, right;
+  for (platform::Image* half : {&left, &right}) {
+    half->width = 1280;
+    half->height = 720;
   }
-  EXPECT_TRUE(same) << "the two monitors show different pictures";
+  for (int y = 0; y < 720; ++y) {
+    const uint32_t* row = all.pixels.data() + static_cast<size_t>(y) * all.width;
+    left.pixels.insert(left.pixels.end(), row, row + 1280);
+    right.pixels.insert(right.pixels.end(), row + 1280, row + 2560);
+  }
+  // Both monitors have the same size, so they show the same pixels.
+  EXPECT_TRUE(left.pixels == right.pixels) << "the two monitors show different pictures";
   for (const platform::Image* half : {&left, &right}) {
     const Box b = LitBox(*half);
     ASSERT_GE(b.right, 0) << "a monitor shows nothing";
