@@ -140,17 +140,21 @@ void Run(const Config& c, int frames) {
   }
 
   // Allocations of whole frames through the saver's entry point.
+  // Their mean time is the whole cost of a frame: classification, painting
+  // and the copy to the window, as the saver runs them.
   const long before = gAllocations.load();
   const int counted = 1000;
+  const Clock::time_point f0 = Clock::now();
   for (int i = 0; i < counted; ++i) render::DrawIt(window);
+  const double frameUs = Microseconds(Clock::now() - f0) / counted;
   const double perFrame = static_cast<double>(gAllocations.load() - before) / counted;
 
   std::vector<double> both(frames);
   for (int i = 0; i < frames; ++i) both[i] = classify[i] + paint[i];
   const Spread a = Of(classify), b = Of(paint), ab = Of(both), d = Of(blit), e = Of(erase);
-  std::printf("%-26s %8.1f %8.1f %8.1f %8.1f %8.1f %8.0f %8.1f %8.1f %7.0f %7.0f %7.0f\n", c.name,
-              a.median, b.median, ab.median, ab.p90, e.median, erasedPixels / frames / 1000,
-              d.median, d.p90, perFrame, double(classifyAllocs) / frames,
+  std::printf("%-28s %8.1f %8.1f %8.1f %8.1f %8.1f %8.0f %8.1f %8.1f %8.1f %7.0f %7.0f %7.0f\n",
+              c.name, a.median, b.median, ab.median, ab.p90, e.median, erasedPixels / frames / 1000,
+              d.median, d.p90, frameUs, perFrame, double(classifyAllocs) / frames,
               double(paintAllocs) / frames);
   render::Terminate();
   DestroyWindow(window);
@@ -186,11 +190,11 @@ int main(int argc, char** argv) {
   std::printf(
       "%d frames per row; times in microseconds, medians unless marked p90.\n"
       "paint includes its erase, timed again alone under erase, over kpx thousand\n"
-      "pixels; allocs: heap allocations of a whole frame, then of the classification\n"
-      "and the painting.\n",
+      "pixels; frame: the mean of a whole frame through DrawIt; allocs: heap\n"
+      "allocations of a whole frame, then of the classification and the painting.\n",
       frames);
-  std::printf("%-26s %8s %8s %8s %8s %8s %8s %8s %8s %7s %7s %7s\n", "", "classify", "paint",
-              "cls+pnt", "p90", "erase", "kpx", "BitBlt", "p90", "allocs", "cls", "paint");
+  std::printf("%-28s %8s %8s %8s %8s %8s %8s %8s %8s %8s %7s %7s %7s\n", "", "classify", "paint",
+              "cls+pnt", "p90", "erase", "kpx", "BitBlt", "p90", "frame", "allocs", "cls", "paint");
   for (const Config& c : configs) Run(c, frames);
   return 0;
 }
