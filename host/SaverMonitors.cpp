@@ -1,5 +1,7 @@
 #include "host/SaverMonitors.h"
 
+#include "host/Password.h"
+
 namespace {
 
 struct Collected {
@@ -33,9 +35,10 @@ double MonitorScale(HMONITOR monitor) {
 #ifdef _WIN32
   // GetDpiForMonitor is in the shell's scaling library from Windows 8.1 on;
   // it is looked up at run time so that the saver still starts on older
-  // systems, which have one density for every monitor.
+  // systems, which have one density for every monitor; from the system
+  // directory only, like the password libraries.
   typedef HRESULT(WINAPI * GetDpiForMonitorFn)(HMONITOR, int, UINT*, UINT*);
-  if (HMODULE shcore = LoadLibraryA("shcore.dll")) {
+  if (HMODULE shcore = LoadSystemLibrary("shcore.dll")) {
     const GetDpiForMonitorFn getDpi = reinterpret_cast<GetDpiForMonitorFn>(
         reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
     if (!getDpi || getDpi(monitor, 0 /* effective */, &dpiX, &dpiY) != S_OK) dpiX = 0;

@@ -84,8 +84,6 @@ void PaintEdges(const polytope::PComplex& device, const Area& area) {
   }
 }
 
-// Each area erases and records its own drawing, so the black between the
-// pictures of two monitors is never filled again.
 RECT Grown(const RECT& r, int margin) {
   return RECT{r.left - margin, r.top - margin, r.right + margin, r.bottom + margin};
 }
@@ -111,6 +109,9 @@ RECT Union(const RECT& a, const RECT& b, const RECT& limit) {
   return IsEmpty(r) ? RECT{0, 0, 0, 0} : r;
 }
 
+// Each area erases and records its own drawing, so the black between the
+// pictures of two monitors is never filled again, and notes what it changed
+// for the copy to the window.
 void PaintArea(Area& area, const polytope::PComplex& device) {
   Erc = area.erc;
   const RECT erased = Grown(area.erc, area.margin);
