@@ -49,7 +49,7 @@ std::string Hex(Window w) {
 class SaverX11Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(xvfb_.Start(width_, height_, depth_)) << "Xvfb did not start";
+    ASSERT_TRUE(xvfb_.Start(width_, height_, depth_, xvfbArgs_)) << "Xvfb did not start";
     config_ = x11test::TempFolder("config");
     std::filesystem::create_directories(TESRA_SHOTS);
   }
@@ -93,6 +93,7 @@ class SaverX11Test : public ::testing::Test {
 
   int width_ = 1280, height_ = 720;  // of the server's screen
   int depth_ = 24;
+  std::vector<std::string> xvfbArgs_;
   x11test::Xvfb xvfb_;
   std::string config_;
 };
@@ -296,6 +297,34 @@ TEST_F(TwoMonitorTest, EachMonitorShowsTheWholePictureAndNothingCrossesTheSeam) 
     EXPECT_LT(std::abs((b.left + b.right) / 2 - 640), (b.right - b.left) / 6);
   }
   EXPECT_TRUE(saver.Running());
+}
+
+// A server without RandR: the screen is one monitor, with one picture in
+// its middle.
+class NoRandRTest : public SaverX11Test {
+ protected:
+  NoRandRTest() {
+    width_ = 1600;
+    height_ = 900;
+    xvfbArgs_ = {"-extension", "RANDR"};
+  }
+};
+
+TEST_F(NoRandRTest, TheScreenIsOneMonitor) {
+  int event = 0, error = 0;
+  ASSERT_FALSE(XQueryExtension(d(), "RANDR", &event, &event, &error)) << "RandR is there";
+  Program saver;
+  StartSaver(saver);
+  for (const char* key : {"o", "s", "s", "s", "3"}) ASSERT_TRUE(Tool({"key", key}));
+  x11test::Pause(300);
+  const platform::Image all = x11test::GrabAll(d(), xvfb_.Root());
+  const Box b = LitBox(all);
+  ASSERT_GE(b.right, 0);
+  EXPECT_LT(std::abs((b.left + b.right) / 2 - 800), (b.right - b.left) / 6);
+  EXPECT_LT(std::abs((b.top + b.bottom) / 2 - 450), (b.bottom - b.top) / 6);
+  const double ratio = double(b.right - b.left + 1) / (b.bottom - b.top + 1);
+  EXPECT_GT(ratio, 0.6);
+  EXPECT_LT(ratio, 1.6);
 }
 
 TEST_F(TwoMonitorTest, CloseTriggersEndTheSaverWithCodeZero) {
