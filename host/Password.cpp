@@ -11,22 +11,6 @@ typedef DWORD(WINAPI* PwdChangeProc)(LPCSTR provider, HWND window, DWORD reserve
                                      void* reserved2);
 typedef BOOL(WINAPI* AgentProc)();
 
-// The libraries are looked up in the system directory only: a bare name
-// would also search the program's folder and the current directory, where a
-// planted "PASSWORD.CPL" could take over the password check. Systems that
-// predate the search flag reject it as an invalid parameter; there the full
-// path into the system directory does the same.
-HMODULE LoadSystemLibrary(const char* name) {
-  HMODULE library = LoadLibraryExA(name, NULL, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (library || GetLastError() != ERROR_INVALID_PARAMETER) return library;
-  char path[MAX_PATH];
-  const UINT length = GetSystemDirectoryA(path, MAX_PATH);
-  if (length == 0 || length + 1 + std::strlen(name) >= MAX_PATH) return NULL;
-  path[length] = '\\';
-  std::strcpy(path + length + 1, name);
-  return LoadLibraryA(path);
-}
-
 // Converts what GetProcAddress found to the function type the caller
 // expects. The detour through a function taking nothing keeps the compiler
 // from warning about the cast; the library's documentation fixes the type.
@@ -46,6 +30,22 @@ BOOL CallAgent(const char* library, const char* function) {
 }
 
 }  // namespace
+
+// The libraries are looked up in the system directory only: a bare name
+// would also search the program's folder and the current directory, where a
+// planted "PASSWORD.CPL" could take over the password check. Systems that
+// predate the search flag reject it as an invalid parameter; there the full
+// path into the system directory does the same.
+HMODULE LoadSystemLibrary(const char* name) {
+  HMODULE library = LoadLibraryExA(name, NULL, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (library || GetLastError() != ERROR_INVALID_PARAMETER) return library;
+  char path[MAX_PATH];
+  const UINT length = GetSystemDirectoryA(path, MAX_PATH);
+  if (length == 0 || length + 1 + std::strlen(name) >= MAX_PATH) return NULL;
+  path[length] = '\\';
+  std::strcpy(path + length + 1, name);
+  return LoadLibraryA(path);
+}
 
 BOOL VerifyPassword(HWND window) {
   OSVERSIONINFOA version = {};

@@ -5,6 +5,10 @@
 // path, silently.
 #include "platform/Win32.h"
 
+// Loads a library of the system from the system directory only, never from
+// the program's folder or the current directory; null when it is missing.
+HMODULE LoadSystemLibrary(const char* name);
+
 // Asks the system to verify the password before the full-screen saver
 // closes. Nonzero: the saver may close (also when no check is possible or
 // the system does its own, as the NT family does).

@@ -6,6 +6,7 @@
 #include "host/Debug.h"
 #include "host/Password.h"
 #include "host/RunMode.h"
+#include "host/SaverMonitors.h"
 #include "host/SaverSettings.h"
 #include "render/Options.h"
 #include "render/Entry.h"
@@ -205,15 +206,24 @@ void DoSaver(HWND parent) {
   render::dTheta4 = SpeedTable[SpeedIndex];
 
   if (ScrMode == smPreview) {
+    // The preview draws into its one window at scale 1.
+    render::SetMonitors({});
     RECT area = {};
     GetWindowRect(parent, &area);
     hScrWindow = CreateWindowExA(0, "ScrClass", "TesraPreview", WS_CHILD | WS_VISIBLE, 0, 0,
                                  area.right - area.left, area.bottom - area.top, parent, NULL,
                                  hInstance, NULL);
   } else {
-    hScrWindow = CreateWindowExA(WS_EX_TOPMOST, "ScrClass", "Tesra", WS_POPUP | WS_VISIBLE, 0, 0,
-                                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), NULL,
-                                 NULL, hInstance, NULL);
+    // The whole virtual screen, so that no monitor keeps showing the
+    // desktop; the picture is drawn whole on each monitor.
+    const RECT screen = {
+        GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+        GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+        GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    render::SetMonitors(SaverMonitors(screen));
+    hScrWindow = CreateWindowExA(WS_EX_TOPMOST, "ScrClass", "Tesra", WS_POPUP | WS_VISIBLE,
+                                 screen.left, screen.top, screen.right - screen.left,
+                                 screen.bottom - screen.top, NULL, NULL, hInstance, NULL);
   }
   if (!hScrWindow) return;
 

@@ -4,6 +4,7 @@
 // objects and dialogs; a back end only shows windows, delivers input and
 // keeps time. Input comes back into the core through platform/Input.h.
 #include <memory>
+#include <vector>
 
 #include "platform/Surface.h"
 #include "platform/Win32.h"
@@ -13,6 +14,13 @@ namespace platform::detail {
 // A back end fills its table slot by slot, by name; the constructor keeps
 // the table from being filled by position, where a slot could land in the
 // place of another of the same type.
+
+// One monitor as a back end reports it.
+struct MonitorDesc {
+  RECT rect;  // screen coordinates
+  int dpi;    // dots per inch of its effective scale; 96 is 100 %
+};
+
 struct Backend {
   explicit Backend(const char* backendName) : name(backendName) {}
 
@@ -57,6 +65,10 @@ struct Backend {
   // padding, that the back end shows without copying; null: the core keeps
   // its own (a null slot likewise).
   std::shared_ptr<LentPixels> (*lendPixels)(HWND window, int width, int height) = nullptr;
+  // The monitors, the primary first. Screen coordinates are the back end's
+  // own, so the primary need not start at (0, 0) as on Windows. Empty (a
+  // null slot likewise): one monitor of screenSize at (0, 0), 96 dpi.
+  void (*monitors)(std::vector<MonitorDesc>* out) = nullptr;
 };
 
 // The back end in use, selecting one if none is yet; null when none can run.

@@ -26,6 +26,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Messages.h"
+#include "platform/Monitors.h"
 #include "platform/Resources.h"
 #include "platform/WindowStore.h"
 
@@ -447,10 +448,17 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
   const int height = px(t.cy, kDialogBaseY, 8) + in.top + in.bottom;
   int x = px(t.x, kDialogBaseX, 4), y = px(t.y, kDialogBaseY, 8);
   if (t.style & DS_CENTER) {
-    int sw = 0, sh = 0;
-    backend->screenSize(&sw, &sh);
-    x = (sw - width) / 2;
-    y = (sh - height) / 2;
+    // In the middle of the owner's monitor, or of the primary one, so that
+    // a dialog never straddles two monitors.
+    const std::vector<MonitorDesc> monitors = CurrentMonitors();
+    RECT area = monitors.empty() ? RECT{0, 0, 0, 0} : monitors[0].rect;
+    MONITORINFO mi = {};
+    mi.cbSize = sizeof mi;
+    const HMONITOR monitor =
+        ownerRoot ? MonitorFromWindow(ownerRoot, MONITOR_DEFAULTTONULL) : nullptr;
+    if (monitor && GetMonitorInfoA(monitor, &mi)) area = mi.rcWork;
+    x = area.left + (area.right - area.left - width) / 2;
+    y = area.top + (area.bottom - area.top - height) / 2;
   } else if (auto o = FindWindowRecord(ownerRoot)) {
     x += o->clientRect.left;
     y += o->clientRect.top;

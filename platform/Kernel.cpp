@@ -49,6 +49,10 @@ LPSTR GetCommandLineA(void) {
   return commandLineBuffer.data();
 }
 
+DWORD GetCurrentProcessId(void) {
+  return static_cast<DWORD>(getpid());
+}
+
 DWORD GetTickCount(void) {
   if (const Backend* b = SelectedBackend()) return b->tickCount();
   using namespace std::chrono;

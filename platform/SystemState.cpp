@@ -3,10 +3,12 @@
 // icon resources.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/CoreState.h"
 #include "platform/Input.h"
+#include "platform/Monitors.h"
 #include "platform/Reset.h"
 #include "platform/Resources.h"
 #include "platform/WindowStore.h"
@@ -102,18 +104,25 @@ int ShowCursor(BOOL show) {
 }
 
 int GetSystemMetrics(int index) {
-  const Backend* b = CurrentBackend();
-  int w = 0, h = 0;
-  if (b) b->screenSize(&w, &h);
+  const std::vector<platform::detail::MonitorDesc> monitors = platform::detail::CurrentMonitors();
+  if (monitors.empty()) return 0;
+  const RECT primary = monitors[0].rect;
+  const RECT all = platform::detail::VirtualScreen(monitors);
   switch (index) {
     case SM_CXSCREEN:
-    case SM_CXVIRTUALSCREEN:
-      return w;
+      return primary.right - primary.left;
     case SM_CYSCREEN:
+      return primary.bottom - primary.top;
+    case SM_XVIRTUALSCREEN:
+      return all.left;
+    case SM_YVIRTUALSCREEN:
+      return all.top;
+    case SM_CXVIRTUALSCREEN:
+      return all.right - all.left;
     case SM_CYVIRTUALSCREEN:
-      return h;
+      return all.bottom - all.top;
     case SM_CMONITORS:
-      return b ? 1 : 0;
+      return static_cast<int>(monitors.size());
     default:
       return 0;
   }

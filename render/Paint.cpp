@@ -1,9 +1,11 @@
 #include "render/Paint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "render/Areas.h"
 #include "render/Classify.h"
 #include "render/Options.h"
 #include "render/Scene.h"
@@ -21,12 +23,13 @@ LONG ToPixel(double v) {
   return static_cast<LONG>(std::trunc(v));
 }
 
-void Erase() {
-  // Wide pens reach one pixel beyond the points recorded in Erc.
-  Erc.left -= 1;
-  Erc.top -= 1;
-  Erc.right += 1;
-  Erc.bottom += 1;
+// Wide pens reach `margin` pixels beyond the points recorded in Erc: one at
+// the specified widths, more on a scaled monitor.
+void Erase(int margin) {
+  Erc.left -= margin;
+  Erc.top -= margin;
+  Erc.right += margin;
+  Erc.bottom += margin;
   FillRect(MemDC, &Erc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   Erc.left = ClientRect.right;
   Erc.right = ClientRect.left;
@@ -34,7 +37,7 @@ void Erase() {
   Erc.bottom = ClientRect.top;
 }
 
-void PaintFaces() {
+void PaintFaces(const polytope::PComplex& device) {
   SetPolyFillMode(MemDC, ALTERNATE);
   SelectObject(MemDC, GetStockObject(NULL_PEN));
   const polytope::FaceList& faces = Polytope.faceLists[2];
@@ -54,7 +57,7 @@ void PaintFaces() {
                                                 static_cast<BYTE>(i * CellGreen[c]),
                                                 static_cast<BYTE>(i * CellBlue[c])));
       SelectObject(MemDC, brush);
-      DrawFace(MemDC, Device2, f);
+      DrawFace(MemDC, device, f);
       SelectObject(MemDC, GetStockObject(WHITE_BRUSH));
       DeleteObject(brush);
     }
@@ -62,23 +65,72 @@ void PaintFaces() {
 }
 
 // Hidden rim edges first, then the inner edges back to front, and the
-// visible rim on top.
-void PaintEdges() {
+// visible rim on top, with the pens of the area.
+void PaintEdges(const polytope::PComplex& device, const Area& area) {
   const int count = Polytope.faceLists[1].count;
-  SelectObject(MemDC, PenHidden);
+  SelectObject(MemDC, area.hidden);
   for (int e = 0; e < count; ++e) {
-    if (EdgePen[e] == PenHidden) Device2.DrawEdge(MemDC, e);
+    if (EdgePen[e] == PenHidden) device.DrawEdge(MemDC, e);
   }
   for (int i = 0; i < count; ++i) {
     const int e = EdgeOrder[i];
     if (EdgePen[e] == PenVisible || EdgePen[e] == PenHidden || EdgePen[e] == nullptr) continue;
-    SelectObject(MemDC, EdgePen[e]);
-    Device2.DrawEdge(MemDC, e);
+    SelectObject(MemDC, AreaPen(area, EdgePen[e]));
+    device.DrawEdge(MemDC, e);
   }
-  SelectObject(MemDC, PenVisible);
+  SelectObject(MemDC, area.visible);
   for (int e = 0; e < count; ++e) {
-    if (EdgePen[e] == PenVisible) Device2.DrawEdge(MemDC, e);
+    if (EdgePen[e] == PenVisible) device.DrawEdge(MemDC, e);
   }
+}
+
+RECT Grown(const RECT& r, int margin) {
+  return RECT{r.left - margin, r.top - margin, r.right + margin, r.bottom + margin};
+}
+
+bool IsEmpty(const RECT& r) {
+  return r.left >= r.right || r.top >= r.bottom;
+}
+
+// The smallest rectangle around a and b within `limit`; Erc-style
+// rectangles are inclusive, so they are given one more column and row.
+RECT Union(const RECT& a, const RECT& b, const RECT& limit) {
+  RECT r;
+  if (IsEmpty(a)) {
+    r = b;
+  } else if (IsEmpty(b)) {
+    r = a;
+  } else {
+    r = RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+             std::max(a.bottom, b.bottom)};
+  }
+  r = RECT{std::max(r.left, limit.left), std::max(r.top, limit.top), std::min(r.right, limit.right),
+           std::min(r.bottom, limit.bottom)};
+  return IsEmpty(r) ? RECT{0, 0, 0, 0} : r;
+}
+
+// Each area erases and records its own drawing, so the black between the
+// pictures of two monitors is never filled again, and notes what it changed
+// for the copy to the window.
+void PaintArea(Area& area, const polytope::PComplex& device) {
+  Erc = area.erc;
+  const RECT erased = Grown(area.erc, area.margin);
+  Erase(area.margin);
+  if (Opaque) {
+    PaintFaces(device);
+  } else {
+    PaintEdges(device, area);
+  }
+  area.erc = Erc;
+  // Erc bounds points; the pixels lie up to the margin beyond, and its
+  // right and bottom are the last column and row, hence one more.
+  RECT drawn = Grown(Erc, area.margin);
+  drawn.right += 1;
+  drawn.bottom += 1;
+  RECT before = erased;
+  before.right += 1;
+  before.bottom += 1;
+  area.changed = Union(before, drawn, area.rect);
 }
 
 }  // namespace
@@ -153,11 +205,29 @@ void DrawFace(HDC dc, const polytope::PComplex& complex, int f) {
 }
 
 void PaintMemory() {
-  Erase();
-  if (Opaque) {
-    PaintFaces();
-  } else {
-    PaintEdges();
+  for (int i = 0; i < static_cast<int>(Areas.size()); ++i) {
+    Area& area = Areas[i];
+    if (i == MainArea) {
+      PaintArea(area, Device2);
+    } else {
+      area.device->Device(Projected3, area.mapping);
+      PaintArea(area, *area.device);
+    }
+  }
+}
+
+void CopyToWindow(HDC dc, bool whole) {
+  if (whole || Areas.size() <= 1) {
+    BitBlt(dc, 0, 0, ClientRect.right - ClientRect.left, ClientRect.bottom - ClientRect.top, MemDC,
+           0, 0, SRCCOPY);
+    return;
+  }
+  // Several monitors: each copies what its painting changed, so the black
+  // between their pictures is not copied again every frame.
+  for (const Area& a : Areas) {
+    if (IsEmpty(a.changed)) continue;
+    BitBlt(dc, a.changed.left, a.changed.top, a.changed.right - a.changed.left,
+           a.changed.bottom - a.changed.top, MemDC, a.changed.left, a.changed.top, SRCCOPY);
   }
 }
 
@@ -166,6 +236,7 @@ void Paint(HWND window, const polytope::PComplex& complex) {
   const HDC dc = GetDC(window);
   const int width = ClientRect.right - ClientRect.left;
   const int height = ClientRect.bottom - ClientRect.top;
+  const bool fresh = MemDC == nullptr;
   if (MemDC == nullptr) {
     MemDC = CreateCompatibleDC(dc);
     if (MemDC == nullptr) {
@@ -176,7 +247,7 @@ void Paint(HWND window, const polytope::PComplex& complex) {
     SelectObject(MemDC, MemBitmap);
   }
   PaintMemory();
-  BitBlt(dc, 0, 0, width, height, MemDC, 0, 0, SRCCOPY);
+  CopyToWindow(dc, fresh);
   ReleaseDC(window, dc);
   Redraw = false;
 }

@@ -18,8 +18,13 @@ POINT ScreenPoint(const linalg::Column& device);
 void DrawFace(HDC dc, const polytope::PComplex& complex, int f);
 
 // Erases what the previous frame drew in MemDC and paints the faces or the
-// edges of the classified frame into it. MemDC must exist.
+// edges of the classified frame into it, once in every area, each with its
+// own device mapping and pens. MemDC must exist.
 void PaintMemory();
+
+// Copies MemDC to the window's dc: in one block transfer when `whole` or
+// on one monitor, else each monitor's changed box in one transfer each.
+void CopyToWindow(HDC dc, bool whole);
 
 // Paints the frame into MemDC (created on the first painted frame) and
 // copies it to window in one block transfer; the end of Draw when Redraw is

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "numeric/Constants.h"
+#include "render/Areas.h"
 #include "render/Options.h"
 #include "render/Entry.h"
 
@@ -89,12 +90,14 @@ linalg::Column Centroid(const polytope::PComplex& p, const polytope::Face& cell)
 
 }  // namespace
 
-void Initialize(HWND window) {
-  PenVisible = CreatePen(PS_SOLID, kPenVisibleSpec.width, kPenVisibleSpec.colour);
-  PenBack = CreatePen(PS_SOLID, kPenBackSpec.width, kPenBackSpec.colour);
-  PenHidden = CreatePen(PS_SOLID, kPenHiddenSpec.width, kPenHiddenSpec.colour);
-  PenFront = CreatePen(PS_SOLID, kPenFrontSpec.width, kPenFrontSpec.colour);
+unsigned SeedFrom(long long time, unsigned long processId) {
+  // The id is spread over all bits by an odd multiplier, so that neither
+  // neighbouring ids nor neighbouring seconds give neighbouring seeds that
+  // could meet.
+  return static_cast<unsigned>(time) ^ (static_cast<unsigned>(processId) * 2654435761u);
+}
 
+void Initialize(HWND window) {
   if (!(dTheta4 > 0)) dTheta4 = 2.0;
   dTheta3 = 1.0;
   Turn4 = true;
@@ -116,7 +119,7 @@ void Initialize(HWND window) {
   for (int c = 0; c < cells; ++c)
     CellCentroid[c] = Centroid(Polytope, Polytope.faceLists[3].faces[c]);
 
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  std::srand(SeedFrom(static_cast<long long>(std::time(nullptr)), GetCurrentProcessId()));
 
   Set(Eye4, 0, 0, 0, 3);
   Set(EyeBase, 2, 3, 5);
@@ -125,11 +128,12 @@ void Initialize(HWND window) {
   ViewContext.distance = 5.0;
   ViewContext.Set();
   ViewContext.nearDist = 1.0;
-  ViewContext.SetWindow(-1, -1, 1, 1);
 
+  // The window on the projection plane and the viewport follow the areas
+  // (the monitors, or the whole client area), and so do the pens' widths.
   GetClientRect(window, &ClientRect);
   Erc = ClientRect;
-  ViewContext.SetViewport(ClientRect.left, ClientRect.top, ClientRect.right, ClientRect.bottom);
+  SetUpAreas();
 
   Set(Plane4U, 1, 0, 0, 0);
   Set(Plane4V, 0, 0, 0, 1);
@@ -162,6 +166,7 @@ void Terminate() {
   MemDC = nullptr;
   if (MemBitmap) DeleteObject(MemBitmap);
   MemBitmap = nullptr;
+  ReleaseAreas();
   for (HPEN* pen : {&PenBack, &PenHidden, &PenVisible, &PenFront}) {
     if (*pen) DeleteObject(*pen);
     *pen = nullptr;

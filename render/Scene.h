@@ -74,6 +74,11 @@ extern RECT Erc;         // bounds of what the current frame drew
 extern HDC MemDC;        // off-screen buffer, made on the first painted frame
 extern HBITMAP MemBitmap;
 
+// The seed of the random planes for a process started at `time` with the
+// id `processId`: programs started in the same second (one per monitor, as
+// xscreensaver starts them) draw different planes.
+unsigned SeedFrom(long long time, unsigned long processId);
+
 // Sets up the scene for the polytope just built in Polytope; window's client
 // rectangle becomes the drawing area.
 void Initialize(HWND window);

@@ -1,6 +1,7 @@
 #pragma once
 // The renderer: scene state, motion, projection, classification and
 // painting of the turning polytope.
+#include "render/Areas.h"
 #include "render/Classify.h"
 #include "render/Draw.h"
 #include "render/EdgeOrder.h"

@@ -12,12 +12,12 @@ packages=(
   # the generators of the numerical tests' data files (not needed to run them)
   python3-mpmath
   # Win32 layer: PNG output of the headless back end, X11 back end
-  libpng-dev libx11-dev libxext-dev libxfixes-dev
+  libpng-dev libx11-dev libxext-dev libxfixes-dev libxrandr-dev
   # PostScript output is checked by rendering it
   ghostscript
   # Windows build and its end-to-end tests under Wine in a private X server
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils x11-xserver-utils
   # keyboard layouts that the X11 key tests load into their server
   x11-xkb-utils xkb-data
 )

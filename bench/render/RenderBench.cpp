@@ -55,6 +55,7 @@ struct Config {
   render::Shape shape;
   bool opaque;
   int width, height;
+  std::vector<render::MonitorArea> monitors = {};  // none: the whole window
 };
 
 double Microseconds(Clock::duration d) {
@@ -89,6 +90,7 @@ void Run(const Config& c, int frames) {
   render::Rotate3D = true;
   render::dTheta4 = 0.5;
   render::Turn4 = true;
+  render::SetMonitors(c.monitors);
   const HWND window = Window(c.width, c.height);
   render::DrawIt(window);
   std::srand(1);
@@ -99,8 +101,6 @@ void Run(const Config& c, int frames) {
   paint.reserve(frames);
   erase.reserve(frames);
   blit.reserve(frames);
-  const int width = render::ClientRect.right - render::ClientRect.left;
-  const int height = render::ClientRect.bottom - render::ClientRect.top;
   const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   long classifyAllocs = 0, paintAllocs = 0;
   double erasedPixels = 0;
@@ -115,18 +115,23 @@ void Run(const Config& c, int frames) {
     const Clock::time_point t2 = Clock::now();
     const long a2 = gAllocations.load();
     const HDC dc = GetDC(window);
-    BitBlt(dc, 0, 0, width, height, render::MemDC, 0, 0, SRCCOPY);
+    render::CopyToWindow(dc, false);
     ReleaseDC(window, dc);
     const Clock::time_point t3 = Clock::now();
     // The share of the erase in the painting: the same fill that the next
     // frame's erase will do, timed on its own (filling black twice changes
     // nothing).
-    RECT next = render::Erc;
-    next.left -= 1, next.top -= 1, next.right += 1, next.bottom += 1;
-    erasedPixels +=
-        std::max(0, int(next.right - next.left)) * double(std::max(0, int(next.bottom - next.top)));
+    // Every monitor erases its own box.
+    std::vector<RECT> next;
+    for (const render::Area& area : render::Areas) {
+      RECT r = area.erc;
+      r.left -= area.margin, r.top -= area.margin, r.right += area.margin, r.bottom += area.margin;
+      erasedPixels +=
+          std::max(0, int(r.right - r.left)) * double(std::max(0, int(r.bottom - r.top)));
+      next.push_back(r);
+    }
     const Clock::time_point t4 = Clock::now();
-    FillRect(render::MemDC, &next, black);
+    for (const RECT& r : next) FillRect(render::MemDC, &r, black);
     const Clock::time_point t5 = Clock::now();
     classify.push_back(Microseconds(t1 - t0));
     paint.push_back(Microseconds(t2 - t1));
@@ -137,23 +142,32 @@ void Run(const Config& c, int frames) {
   }
 
   // Allocations of whole frames through the saver's entry point.
+  // Their mean time is the whole cost of a frame: classification, painting
+  // and the copy to the window, as the saver runs them.
   const long before = gAllocations.load();
   const int counted = 1000;
+  const Clock::time_point f0 = Clock::now();
   for (int i = 0; i < counted; ++i) render::DrawIt(window);
+  const double frameUs = Microseconds(Clock::now() - f0) / counted;
   const double perFrame = static_cast<double>(gAllocations.load() - before) / counted;
 
   std::vector<double> both(frames);
   for (int i = 0; i < frames; ++i) both[i] = classify[i] + paint[i];
   const Spread a = Of(classify), b = Of(paint), ab = Of(both), d = Of(blit), e = Of(erase);
-  std::printf("%-26s %8.1f %8.1f %8.1f %8.1f %8.1f %8.0f %8.1f %8.1f %7.0f %7.0f %7.0f\n", c.name,
-              a.median, b.median, ab.median, ab.p90, e.median, erasedPixels / frames / 1000,
-              d.median, d.p90, perFrame, double(classifyAllocs) / frames,
+  std::printf("%-28s %8.1f %8.1f %8.1f %8.1f %8.1f %8.0f %8.1f %8.1f %8.1f %7.0f %7.0f %7.0f\n",
+              c.name, a.median, b.median, ab.median, ab.p90, e.median, erasedPixels / frames / 1000,
+              d.median, d.p90, frameUs, perFrame, double(classifyAllocs) / frames,
               double(paintAllocs) / frames);
   render::Terminate();
   DestroyWindow(window);
 }
 
 }  // namespace
+
+const std::vector<render::MonitorArea> kThree = {
+    {1920, 0, 3840, 1080, 1}, {0, 0, 1920, 1080, 1}, {3840, 0, 5760, 1080, 1}};
+const std::vector<render::MonitorArea> kMixed = {
+    {1280, 0, 3840, 1440, 1.5}, {0, 360, 1280, 1384, 1}, {3840, 0, 4480, 1080, 1}};
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 3000;
@@ -175,15 +189,23 @@ int main(int argc, char** argv) {
       {"tesseract opaque 152x112", Shape::Tesseract, true, 152, 112},
       {"simplex wire 152x112", Shape::Simplex, false, 152, 112},
       {"simplex opaque 152x112", Shape::Simplex, true, 152, 112},
+      // Three monitors of the size of the first rows: the classification
+      // once, the painting three times, the copy three times as large.
+      {"tesseract wire 5760x1080", Shape::Tesseract, false, 5760, 1080},
+      {"tesseract wire 3x1920x1080", Shape::Tesseract, false, 5760, 1080, kThree},
+      {"tesseract opaque 3x1920x1080", Shape::Tesseract, true, 5760, 1080, kThree},
+      // Three monitors of different sizes and densities.
+      {"tesseract wire mixed 3", Shape::Tesseract, false, 4480, 1440, kMixed},
+      {"tesseract opaque mixed 3", Shape::Tesseract, true, 4480, 1440, kMixed},
   };
   std::printf(
       "%d frames per row; times in microseconds, medians unless marked p90.\n"
       "paint includes its erase, timed again alone under erase, over kpx thousand\n"
-      "pixels; allocs: heap allocations of a whole frame, then of the classification\n"
-      "and the painting.\n",
+      "pixels; frame: the mean of a whole frame through DrawIt; allocs: heap\n"
+      "allocations of a whole frame, then of the classification and the painting.\n",
       frames);
-  std::printf("%-26s %8s %8s %8s %8s %8s %8s %8s %8s %7s %7s %7s\n", "", "classify", "paint",
-              "cls+pnt", "p90", "erase", "kpx", "BitBlt", "p90", "allocs", "cls", "paint");
+  std::printf("%-28s %8s %8s %8s %8s %8s %8s %8s %8s %8s %7s %7s %7s\n", "", "classify", "paint",
+              "cls+pnt", "p90", "erase", "kpx", "BitBlt", "p90", "frame", "allocs", "cls", "paint");
   for (const Config& c : configs) Run(c, frames);
   return 0;
 }

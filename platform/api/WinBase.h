@@ -68,6 +68,7 @@ typedef struct _PROCESS_INFORMATION {
 
 LPSTR GetCommandLineA(void);
 DWORD GetTickCount(void);
+DWORD GetCurrentProcessId(void);
 BOOL GetVersionExA(LPOSVERSIONINFOA info);
 DWORD GetLastError(void);
 void SetLastError(DWORD error);

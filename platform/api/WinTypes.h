@@ -81,6 +81,7 @@ TESRA_DECLARE_HANDLE(HRGN);
 TESRA_DECLARE_HANDLE(HICON);
 TESRA_DECLARE_HANDLE(HMENU);
 TESRA_DECLARE_HANDLE(HKEY);
+TESRA_DECLARE_HANDLE(HMONITOR);
 #undef TESRA_DECLARE_HANDLE
 typedef HICON HCURSOR;
 typedef HINSTANCE HMODULE;
@@ -109,6 +110,11 @@ typedef struct tagRECT {
   LONG bottom;
 } RECT, *PRECT, *LPRECT;
 typedef const RECT* LPCRECT;
+
+// COM-style results, as the DPI queries return them.
+typedef LONG HRESULT;
+#define S_OK ((HRESULT)0L)
+#define E_INVALIDARG ((HRESULT)0x80070057L)
 
 #define LOBYTE(w) ((BYTE)(((DWORD_PTR)(w)) & 0xff))
 #define HIBYTE(w) ((BYTE)((((DWORD_PTR)(w)) >> 8) & 0xff))

@@ -65,6 +65,18 @@ void SetTickStart(DWORD tick);              // GetTickCount() at Now() == 0; def
 DWORD TickStart();
 void SetTimeLimit(DWORD ms);  // virtual ms since Reset; default 60000
 
+// A monitor of a declared layout: its rectangle in screen coordinates and
+// its density (96 dpi is 100 %, 192 is 200 %).
+struct Monitor {
+  RECT rect;
+  int dpi = 96;
+};
+// Declares the monitors, the primary first, for EnumDisplayMonitors,
+// GetMonitorInfoA, GetDpiForMonitor and the virtual-screen metrics (the
+// primary gives SM_CXSCREEN and SM_CYSCREEN). Empty, as after Reset: one
+// monitor of the screen size at (0, 0).
+void SetMonitors(const std::vector<Monitor>& monitors);
+
 struct RunReport {
   bool stopped = false;  // the run was stopped rather than ended by the program
   DWORD at = 0;          // virtual time of the stop

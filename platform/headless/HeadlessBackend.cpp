@@ -1,6 +1,7 @@
 // The headless back end.
 //
-// Implemented: a fixed screen of a size the test sets, windows kept in the
+// Implemented: a fixed screen of a size the test sets, or any layout of
+// monitors it declares, windows kept in the
 // core's memory (nothing to show), a virtual clock that moves only while
 // the message loop waits, the script of input events, the stop rules
 // (time limit, nothing to wait for, message storm), message boxes answered
@@ -40,6 +41,10 @@ void Fire() {
 void ScreenSize(int* width, int* height) {
   *width = Get().screenWidth;
   *height = Get().screenHeight;
+}
+
+void Monitors(std::vector<platform::detail::MonitorDesc>* out) {
+  for (const Monitor& m : Get().monitors) out->push_back({m.rect, m.dpi});
 }
 
 DWORD TickCount() {
@@ -154,6 +159,7 @@ const platform::detail::Backend& Table() {
     b.messageBox = MessageBox;
     b.beep = Beep;
     b.systemParameters = SystemParameters;
+    b.monitors = Monitors;
     return b;
   }();
   return table;

@@ -29,6 +29,10 @@ void SetScreenSize(int width, int height) {
   Get().screenHeight = height > 0 ? height : 1;
 }
 
+void SetMonitors(const std::vector<Monitor>& monitors) {
+  Get().monitors = monitors;
+}
+
 DWORD Now() {
   return static_cast<DWORD>(Get().now);
 }

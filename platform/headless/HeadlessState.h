@@ -19,6 +19,7 @@ struct ScriptEvent {
 struct State {
   int screenWidth = 1920;
   int screenHeight = 1080;
+  std::vector<Monitor> monitors;
   uint64_t now = 0;  // virtual ms since Reset
   DWORD tickStart = 1000000;
   uint64_t limit = 60000;

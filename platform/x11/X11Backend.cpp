@@ -5,16 +5,19 @@
 // returns null when it cannot, so the program fails as a Win32 program
 // that cannot create its window), the pixel layout of the default visual
 // (TrueColor of 15 to 32 bits; 0x00RRGGBB in 32 bits is copied as it is), MIT-SHM detection, the
-// error handlers, the monotonic clock for GetTickCount, Sleep and the bell for MessageBeep (the
-// core keeps the screen-saver-running flag). Windows, input and painting live in
+// error handlers, the monotonic clock for GetTickCount, Sleep, the bell for MessageBeep (the core
+// keeps the screen-saver-running flag) and the RandR monitors with the density of Xft.dpi.
+// Windows, input and painting live in
 // X11Windows.cpp, X11Events.cpp and X11Paint.cpp.
 #include <X11/cursorfont.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/Input.h"
@@ -67,6 +70,57 @@ void ScreenSize(int* width, int* height) {
   *height = DisplayHeight(st.display, st.screen);
 }
 
+// Xft.dpi of the resource database the server holds for the display (what
+// desktops set for a scaled screen), or 96 when it is not set.
+int XftDpi(Display* display) {
+  const char* resources = XResourceManagerString(display);
+  if (!resources) return 96;
+  const char* key = "Xft.dpi:";
+  for (const char* line = resources; line && *line;) {
+    if (std::strncmp(line, key, std::strlen(key)) == 0) {
+      char* end = nullptr;
+      const double dpi = std::strtod(line + std::strlen(key), &end);
+      if (end != line + std::strlen(key) && dpi >= 24 && dpi <= 960)
+        return static_cast<int>(dpi + 0.5);
+      return 96;
+    }
+    line = std::strchr(line, '\n');
+    if (line) ++line;
+  }
+  return 96;
+}
+
+// The RandR monitors of the screen (the outputs in use, or the monitors
+// that `xrandr --setmonitor` defines), the primary first; none without
+// RandR 1.5: the whole screen is then one monitor.
+void Monitors(std::vector<platform::detail::MonitorDesc>* out) {
+  State& st = Get();
+  const int dpi = XftDpi(st.display);
+  const platform::detail::MonitorDesc screen{
+      {0, 0, DisplayWidth(st.display, st.screen), DisplayHeight(st.display, st.screen)}, dpi};
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XRRQueryExtension(st.display, &event, &error) ||
+      !XRRQueryVersion(st.display, &major, &minor) || (major == 1 && minor < 5) || major < 1) {
+    out->push_back(screen);
+    return;
+  }
+  int count = 0;
+  XRRMonitorInfo* monitors = XRRGetMonitors(st.display, st.root, True, &count);
+  if (!monitors) {
+    out->push_back(screen);
+    return;
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < count; ++i) {
+      const XRRMonitorInfo& m = monitors[i];
+      if ((m.primary != 0) != (pass == 0)) continue;
+      out->push_back({{m.x, m.y, m.x + m.width, m.y + m.height}, dpi});
+    }
+  }
+  XRRFreeMonitors(monitors);
+  if (out->empty()) out->push_back(screen);
+}
+
 DWORD TickCount() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -109,6 +163,7 @@ const platform::detail::Backend& Table() {
     b.messageBox = MessageBox;
     b.beep = Beep;
     b.lendPixels = LendPixels;
+    b.monitors = Monitors;
     return b;
   }();
   return table;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -136,6 +138,71 @@ TEST_F(SaverWindowTest, StoredShapeDecidesWhatIsDrawn) {
     hl::MouseMove(600, 101, 101);
     EXPECT_FALSE(RunSaverUntil(1000));
     EXPECT_EQ(cells, c.cells) << "Cube " << c.cube << ", Shape " << c.shape;
+  }
+}
+
+// ---- Several monitors ----
+
+// The bounds of what is not black in `r` of an image; right < 0 when none.
+RECT Drawn(const platform::Image& image, const RECT& r) {
+  RECT b = {1 << 30, 1 << 30, -1, -1};
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      if (image.At(x, y) == RGB(0, 0, 0)) continue;
+      b.left = std::min<LONG>(b.left, x);
+      b.top = std::min<LONG>(b.top, y);
+      b.right = std::max<LONG>(b.right, x);
+      b.bottom = std::max<LONG>(b.bottom, y);
+    }
+  }
+  return b;
+}
+
+// Layouts of two and three monitors whose primary is not at the left: the
+// window covers the virtual screen, each monitor shows a whole picture in
+// its middle, at the same size for the same shorter side, and the mouse is
+// measured in virtual-screen coordinates, on the left monitor too.
+TEST_F(SaverWindowTest, CoversEveryMonitorWithAPictureCentredOnEach) {
+  const std::vector<std::vector<hl::Monitor>> layouts = {
+      {{{0, 0, 1280, 720}}, {{-1920, -180, 0, 900}}},
+      {{{0, 0, 1024, 768}}, {{1024, -128, 2304, 896}}, {{-800, 84, 0, 684}}},
+  };
+  for (const std::vector<hl::Monitor>& layout : layouts) {
+    SCOPED_TRACE(layout.size());
+    Restart();
+    hl::SetMonitors(layout);
+    RECT area = {};
+    platform::Image image;
+    hl::At(500, [&] {
+      GetWindowRect(SaverWindow(), &area);
+      EXPECT_TRUE(platform::CaptureWindow(SaverWindow(), &image));
+    });
+    // From (100, 100) on the primary to the left monitor: far beyond the
+    // threshold, in negative screen coordinates.
+    hl::MouseMove(600, -300, 300);
+    EXPECT_TRUE(RunSaverUntil(1000));
+    EXPECT_EQ(area.left, GetSystemMetrics(SM_XVIRTUALSCREEN));
+    EXPECT_EQ(area.top, GetSystemMetrics(SM_YVIRTUALSCREEN));
+    EXPECT_EQ(area.right - area.left, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    EXPECT_EQ(area.bottom - area.top, GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    ASSERT_EQ(image.width, area.right - area.left);
+    for (const hl::Monitor& m : layout) {
+      const RECT r = {m.rect.left - area.left, m.rect.top - area.top, m.rect.right - area.left,
+                      m.rect.bottom - area.top};
+      const RECT b = Drawn(image, r);
+      SCOPED_TRACE(::testing::Message() << "monitor at " << m.rect.left << "," << m.rect.top);
+      ASSERT_GE(b.right, 0) << "nothing drawn";
+      EXPECT_GT(b.left, r.left);
+      EXPECT_LT(b.right, r.right - 1);
+      EXPECT_GT(b.top, r.top);
+      EXPECT_LT(b.bottom, r.bottom - 1);
+      // Centred within the play of the perspective (the picture is not
+      // symmetric about its middle): the middle of the monitor lies well
+      // inside the middle third of the picture.
+      const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+      EXPECT_LT(std::abs((b.left + b.right) / 2 - cx), (b.right - b.left) / 6);
+      EXPECT_LT(std::abs((b.top + b.bottom) / 2 - cy), (b.bottom - b.top) / 6);
+    }
   }
 }
 

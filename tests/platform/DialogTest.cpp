@@ -234,4 +234,26 @@ TEST_F(DialogTest, TheDialogIsCentredAndDrawsItsCheckMarks) {
   EXPECT_GT(marks - tick, 0);
 }
 
+// With several monitors a centred dialog sits in the middle of the primary
+// one, or of its owner's, never across two.
+TEST_F(DialogTest, ACentredDialogStaysOnOneMonitor) {
+  hl::SetMonitors({{{1280, 0, 3200, 1080}}, {{0, 200, 1280, 920}}});
+  const HWND owner = CreateWindowExA(0, "#32770", "owner", WS_POPUP | WS_VISIBLE, 100, 300, 200,
+                                     100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+  for (HWND o : {HWND{nullptr}, owner}) {
+    POINT centre = {0, 0};
+    hl::At(hl::Now() + 10, [&] {
+      RECT r;
+      GetWindowRect(GetForegroundWindow(), &r);
+      centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    });
+    hl::KeyDown(hl::Now() + 20, VK_RETURN);
+    EXPECT_EQ(Run(o), IDOK);
+    EXPECT_EQ(centre.x, o ? 640 : 2240);
+    EXPECT_EQ(centre.y, o ? 560 : 540);
+  }
+  DestroyWindow(owner);
+}
+
 }  // namespace

@@ -31,6 +31,7 @@ void RenderFixture::SetUp() {
   render::Terminate();
   platform::headless::Use();
   ResetRenderOptions();
+  render::SetMonitors({});
 }
 
 void RenderFixture::TearDown() {

@@ -1,6 +1,8 @@
 // Building the scene on the first frame and releasing it.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cmath>
 
 #include "render/Options.h"
@@ -102,6 +104,27 @@ TEST_F(RenderScene, TerminateReleasesTheBufferAndASecondRunStartsAfresh) {
   EXPECT_FALSE(render::FirstFrame);
   EXPECT_NE(render::MemDC, nullptr);
   EXPECT_EQ(render::EdgePen.size(), 10u);
+}
+
+}  // namespace
+
+namespace {
+
+// Savers started in the same second, one per monitor, or in neighbouring
+// seconds with neighbouring process ids, draw from different seeds, so
+// their planes differ after the first turns.
+TEST(Seed, ProcessesOfTheSameOrNextSecondGetDifferentSeeds) {
+  std::set<unsigned> seeds;
+  int count = 0;
+  for (long long time : {0LL, 1766400000LL}) {
+    for (long long t : {time, time + 1}) {
+      for (unsigned long pid : {1000ul, 1001ul, 1002ul, 4194304ul}) {
+        seeds.insert(render::SeedFrom(t, pid));
+        ++count;
+      }
+    }
+  }
+  EXPECT_EQ(static_cast<int>(seeds.size()), count);
 }
 
 }  // namespace

@@ -78,9 +78,40 @@ TEST(TesraRender, DrawsEveryShapeByName) {
   }
 }
 
+// The virtual screen of a layout with a monitor left of the primary: one
+// picture on each monitor, nothing in the corner that no monitor covers.
+TEST(TesraRender, MonitorLayoutRendersTheVirtualScreen) {
+  const std::string prefix = kDir + "/monitors";
+  std::system(("mkdir -p '" + kDir + "'").c_str());
+  ASSERT_EQ(
+      RunTool("--monitors 640x480+0+0,320x240-320+240@192 --turn3d off --out '" + prefix + "'"), 0);
+  platform::Image image;
+  ASSERT_TRUE(platform::ReadPng(prefix + "-00001.png", &image));
+  EXPECT_EQ(image.width, 960);
+  EXPECT_EQ(image.height, 480);
+  int left = 0, right = 0, corner = 0;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (image.At(x, y) == RGB(0, 0, 0)) continue;
+      if (x < 320 && y < 240)
+        ++corner;
+      else if (x < 320)
+        ++left;
+      else
+        ++right;
+    }
+  }
+  EXPECT_GT(left, 0);
+  EXPECT_GT(right, 0);
+  EXPECT_EQ(corner, 0);
+}
+
 TEST(TesraRender, RejectsBadArguments) {
-  for (const char* args : {"--size 0x10", "--size 10", "--shape sphere", "--shape 8-cell",
-                           "--frames 0", "--count", "--speed -1", "--bogus 1"}) {
+  for (const char* args :
+       {"--size 0x10", "--size 10", "--shape sphere", "--shape 8-cell", "--frames 0", "--count",
+        "--speed -1", "--bogus 1", "--monitors 640x480", "--monitors 640x480+0+0,",
+        "--monitors 0x480+0+0", "--monitors 640x480+0+0@0", "--monitors 640x480+0+0x",
+        "--monitors 16000x10+0+0,10x10+17000+0"}) {
     EXPECT_EQ(RunTool(args), 2) << args;
   }
 }

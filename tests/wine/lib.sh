@@ -3,7 +3,8 @@
 # file. scripts/test-wine.sh provides what they run in: a private X server
 # (DISPLAY), a private Wine prefix (WINEPREFIX) and a folder for the run
 # (TESRA_WINE_RUN). ctest provides the programs under test (TESRA_SCR,
-# TESRA_PREVIEW_HOST, TESRA_WINDOW_PROBE, TESRA_PLANTED_DLL).
+# TESRA_PREVIEW_HOST, TESRA_WINDOW_PROBE, TESRA_MONITOR_PROBE,
+# TESRA_PLANTED_DLL).
 #
 # Sections: environment and clean-up; processes; registry; screen and pictures.
 
@@ -13,7 +14,7 @@
 set -euo pipefail
 
 for var in DISPLAY WINEPREFIX TESRA_WINE_RUN TESRA_SCR TESRA_PREVIEW_HOST TESRA_WINDOW_PROBE \
-  TESRA_PLANTED_DLL; do
+  TESRA_MONITOR_PROBE TESRA_PLANTED_DLL; do
   if [ -z "${!var:-}" ]; then
     echo "$var is not set: run these tests through scripts/test-wine.sh" >&2
     exit 1

@@ -2,8 +2,9 @@
 # What tesra.scr carries, read through the system's own resource calls and
 # from its file header: string 1 (the display name), icon group 1 with a
 # 32 x 32 and a 16 x 16 image, dialog 104, a version record, a manifest
-# asking for version 6 of the common controls without declaring DPI
-# awareness; a GUI program that needs no DLL beyond the system's.
+# asking for version 6 of the common controls and declaring per-monitor DPI
+# awareness (version 2, with the older form as fall-back); a GUI program
+# that needs no DLL beyond the system's.
 # shellcheck source=tests/wine/lib.sh disable=SC2154
 source "$(dirname "$0")/lib.sh"
 
@@ -37,10 +38,12 @@ style=$(field "$dialog" style)
 grep -Eq 'name="Microsoft\.Windows\.Common-Controls"[^>]*version="6\.0\.0\.0"' \
   <<<"$(tr -d '\n' <<<"$manifest")" ||
   fail "the manifest does not ask for the common controls version 6"
-if grep -qi 'dpiaware' <<<"$manifest"; then
-  fail "the manifest declares DPI awareness"
-fi
-note "resources: $summary; manifest asks for common controls 6"
+flat=$(tr -d '\n' <<<"$manifest")
+grep -Eq '<dpiAware xmlns="http://schemas\.microsoft\.com/SMI/2005/WindowsSettings">true/pm</dpiAware>' \
+  <<<"$flat" || fail "the manifest does not declare the older per-monitor DPI awareness"
+grep -Eq '<dpiAwareness xmlns="http://schemas\.microsoft\.com/SMI/2016/WindowsSettings">PerMonitorV2, *PerMonitor</dpiAwareness>' \
+  <<<"$flat" || fail "the manifest does not declare per-monitor DPI awareness version 2"
+note "resources: $summary; manifest asks for common controls 6 and per-monitor DPI awareness"
 
 header=$(x86_64-w64-mingw32-objdump -p "$TESRA_SCR")
 # Here-strings rather than pipes: grep -q stops reading early, and a writer

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -19,6 +21,7 @@
 #include "tests/x11/XSession.h"
 
 // After gtest: Xlib defines macros (None, Bool) that its headers use as names.
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 namespace {
@@ -44,7 +47,7 @@ std::string Hex(Window w) {
 class SaverX11Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(xvfb_.Start(1280, 720, depth_)) << "Xvfb did not start";
+    ASSERT_TRUE(xvfb_.Start(width_, height_, depth_, xvfbArgs_)) << "Xvfb did not start";
     config_ = x11test::TempFolder("config");
     std::filesystem::create_directories(TESRA_SHOTS);
   }
@@ -86,7 +89,9 @@ class SaverX11Test : public ::testing::Test {
 
   Display* d() const { return xvfb_.display(); }
 
-  int depth_ = 24;  // of the server's screen
+  int width_ = 1280, height_ = 720;  // of the server's screen
+  int depth_ = 24;
+  std::vector<std::string> xvfbArgs_;
   x11test::Xvfb xvfb_;
   std::string config_;
 };
@@ -180,6 +185,163 @@ TEST_F(SaverX11Test, CloseTriggersEndTheSaverWithCodeZero) {
     } else {
       ASSERT_TRUE(Tool(t.xdotool));
     }
+    int status = -1;
+    ASSERT_TRUE(saver.WaitExit(kEndMs, &status)) << "still running";
+    EXPECT_EQ(status, 0);
+  }
+}
+
+// A desktop scaled to 200 % says so in the Xft.dpi resource; the saver
+// then draws its edges twice as wide, so its wire frame lights about twice
+// the pixels of one at the default density.
+TEST_F(SaverX11Test, XftDpiScalesThePenWidths) {
+  double lit[2] = {0, 0};
+  for (int run = 0; run < 2; ++run) {
+    const Atom resources = XInternAtom(d(), "RESOURCE_MANAGER", False);
+    if (run == 1) {
+      const char text[] = "Xft.dpi:\t192\nXft.antialias:\t1\n";
+      XChangeProperty(d(), xvfb_.Root(), resources, XA_STRING, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(text), sizeof text - 1);
+    } else {
+      XDeleteProperty(d(), xvfb_.Root(), resources);
+    }
+    XSync(d(), False);
+    Program saver;
+    StartSaver(saver);
+    ASSERT_TRUE(Tool({"key", "o"}));
+    x11test::Pause(200);
+    const platform::Image shot = x11test::GrabAll(d(), xvfb_.Root());
+    Shot(shot, run == 1 ? "saver-wire-192dpi" : "saver-wire-96dpi");
+    lit[run] = x11test::LitShare(shot);
+    ASSERT_TRUE(Tool({"key", "x"}));
+    int status = -1;
+    ASSERT_TRUE(saver.WaitExit(kEndMs, &status));
+  }
+  // The pose differs between the two runs, and with it the edges' lengths.
+  EXPECT_GT(lit[1] / lit[0], 1.5);
+  EXPECT_LT(lit[1] / lit[0], 2.6);
+}
+
+// ---- two monitors on one screen ----
+
+// A 2560 x 720 screen split by RandR into two monitors of 1280 x 720, as
+// `xrandr --setmonitor` does for a wide display: the output goes to the
+// left one, so the screen's own monitor is replaced.
+class TwoMonitorTest : public SaverX11Test {
+ protected:
+  TwoMonitorTest() { width_ = 2560; }
+  void SetUp() override {
+    SaverX11Test::SetUp();
+    ASSERT_TRUE(x11test::RunTool(
+        {"xrandr", "--setmonitor", "left", "1280/338x720/190+0+0", "screen"}, Env()));
+    ASSERT_TRUE(x11test::RunTool(
+        {"xrandr", "--setmonitor", "right", "1280/338x720/190+1280+0", "none"}, Env()));
+  }
+};
+
+// The bounds of the lit pixels of an image; right < 0 when none.
+struct Box {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+Box LitBox(const platform::Image& image) {
+  Box b;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if ((image.pixels[static_cast<size_t>(y) * image.width + x] & 0xFFFFFF) == 0) continue;
+      b.left = std::min(b.left, x);
+      b.top = std::min(b.top, y);
+      b.right = std::max(b.right, x);
+      b.bottom = std::max(b.bottom, y);
+    }
+  }
+  return b;
+}
+
+TEST_F(TwoMonitorTest, EachMonitorShowsTheWholePictureAndNothingCrossesTheSeam) {
+  Program saver;
+  StartSaver(saver);
+  const Window w = x11test::WaitForWindow(d(), xvfb_.Root(), kSaverTitle, 0);
+  XWindowAttributes a{};
+  ASSERT_TRUE(XGetWindowAttributes(d(), w, &a));
+  EXPECT_EQ(a.width, 2560);
+  EXPECT_EQ(a.height, 720);
+  // The wire frame shows the edges' pens; S S S and 3 stop the motion, so
+  // that no screenshot falls between the two monitors' copies of a frame.
+  for (const char* key : {"o", "s", "s", "s", "3"}) ASSERT_TRUE(Tool({"key", key}));
+  x11test::Pause(300);
+  const platform::Image all = x11test::GrabAll(d(), xvfb_.Root());
+  Shot(all, "two-monitors-wire");
+  platform::Image left, right;
+  for (platform::Image* half : {&left, &right}) {
+    half->width = 1280;
+    half->height = 720;
+  }
+  for (int y = 0; y < 720; ++y) {
+    const uint32_t* row = all.pixels.data() + static_cast<size_t>(y) * all.width;
+    left.pixels.insert(left.pixels.end(), row, row + 1280);
+    right.pixels.insert(right.pixels.end(), row + 1280, row + 2560);
+  }
+  // Both monitors have the same size, so they show the same pixels.
+  EXPECT_TRUE(left.pixels == right.pixels) << "the two monitors show different pictures";
+  for (const platform::Image* half : {&left, &right}) {
+    const Box b = LitBox(*half);
+    ASSERT_GE(b.right, 0) << "a monitor shows nothing";
+    // Whole, and off the seam and the screen's edges.
+    EXPECT_GT(b.left, 100);
+    EXPECT_LT(b.right, 1180);
+    EXPECT_GT(b.top, 20);
+    EXPECT_LT(b.bottom, 700);
+    // Undistorted: the tesseract is about as wide as high in every pose
+    // (stretched to the monitor it was 1.6 times as wide).
+    const double ratio = double(b.right - b.left + 1) / (b.bottom - b.top + 1);
+    EXPECT_GT(ratio, 0.6);
+    EXPECT_LT(ratio, 1.6);
+    // Centred: the monitor's middle lies in the middle third of the picture.
+    EXPECT_LT(std::abs((b.left + b.right) / 2 - 640), (b.right - b.left) / 6);
+  }
+  EXPECT_TRUE(saver.Running());
+}
+
+// A server without RandR: the screen is one monitor, with one picture in
+// its middle.
+class NoRandRTest : public SaverX11Test {
+ protected:
+  NoRandRTest() {
+    width_ = 1600;
+    height_ = 900;
+    xvfbArgs_ = {"-extension", "RANDR"};
+  }
+};
+
+TEST_F(NoRandRTest, TheScreenIsOneMonitor) {
+  int event = 0, error = 0;
+  ASSERT_FALSE(XQueryExtension(d(), "RANDR", &event, &event, &error)) << "RandR is there";
+  Program saver;
+  StartSaver(saver);
+  for (const char* key : {"o", "s", "s", "s", "3"}) ASSERT_TRUE(Tool({"key", key}));
+  x11test::Pause(300);
+  const platform::Image all = x11test::GrabAll(d(), xvfb_.Root());
+  const Box b = LitBox(all);
+  ASSERT_GE(b.right, 0);
+  EXPECT_LT(std::abs((b.left + b.right) / 2 - 800), (b.right - b.left) / 6);
+  EXPECT_LT(std::abs((b.top + b.bottom) / 2 - 450), (b.bottom - b.top) / 6);
+  const double ratio = double(b.right - b.left + 1) / (b.bottom - b.top + 1);
+  EXPECT_GT(ratio, 0.6);
+  EXPECT_LT(ratio, 1.6);
+}
+
+TEST_F(TwoMonitorTest, CloseTriggersEndTheSaverWithCodeZero) {
+  const std::vector<std::vector<std::string>> triggers = {
+      {"key", "x"},
+      {"click", "1"},
+      {"mousemove", "1900", "400"},  // from the left monitor to the right
+  };
+  for (const std::vector<std::string>& t : triggers) {
+    SCOPED_TRACE(t[0]);
+    ASSERT_TRUE(Tool({"mousemove", "600", "300"}));
+    Program saver;
+    StartSaver(saver);
+    ASSERT_TRUE(Tool(t));
     int status = -1;
     ASSERT_TRUE(saver.WaitExit(kEndMs, &status)) << "still running";
     EXPECT_EQ(status, 0);

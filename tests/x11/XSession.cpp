@@ -74,14 +74,16 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 
 }  // namespace
 
-bool Xvfb::Start(int width, int height, int depth) {
+bool Xvfb::Start(int width, int height, int depth, const std::vector<std::string>& extra) {
   int fds[2];
   if (pipe(fds) != 0) return false;
   const std::string screen =
       std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-  pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
-                "tcp", "-noreset"},
-               {}, "", fds[1]);
+  std::vector<std::string> argv = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                   "-screen",   "0",          screen,
+                                   "-nolisten", "tcp",        "-noreset"};
+  argv.insert(argv.end(), extra.begin(), extra.end());
+  pid_ = Spawn(argv, {}, "", fds[1]);
   close(fds[1]);
   std::string number;
   const auto start = Clock::now();

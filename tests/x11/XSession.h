@@ -21,7 +21,8 @@ class Xvfb {
   Xvfb& operator=(const Xvfb&) = delete;
   ~Xvfb() { Stop(); }
 
-  bool Start(int width, int height, int depth = 24);
+  // `extra`: more arguments of the server, e.g. {"-extension", "RANDR"}.
+  bool Start(int width, int height, int depth = 24, const std::vector<std::string>& extra = {});
   void Stop();
   const std::string& Name() const { return name_; }  // ":N"
   Display* display() const { return display_; }

@@ -4,6 +4,9 @@
 //   tesra-render [options]
 //     --size WxH         client area in pixels (default 1920x1080)
 //     --preview          the preview window's size, 152x112
+//     --monitors LIST    render the virtual screen of these monitors, each
+//                        WxH+X+Y[@DPI] (screen coordinates, the primary
+//                        first, 96 dpi by default), separated by commas
 //     --shape simplex|cube|16-cell|24-cell|120-cell|600-cell
 //     --mode wire|opaque
 //     --turn3d on|off    orbit of the 3-D eye (default on)
@@ -13,10 +16,12 @@
 //     --seed N           seed of the random planes (default: the clock)
 //     --out PREFIX       PNG names PREFIX-NNNNN.png (default "frame")
 //     --ps FILE          also write the wire frame of the last frame saved
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -40,12 +45,13 @@ struct Settings {
   unsigned seed = 0;
   std::string out = "frame";
   std::string ps;
+  std::vector<platform::headless::Monitor> monitors;
 };
 
 int Usage(const char* why) {
   std::fprintf(stderr,
                "tesra-render: %s\n"
-               "usage: tesra-render [--size WxH | --preview]\n"
+               "usage: tesra-render [--size WxH | --preview | --monitors WxH+X+Y[@DPI],...]\n"
                "       [--shape simplex|cube|16-cell|24-cell|120-cell|600-cell]\n"
                "       [--mode wire|opaque] [--turn3d on|off] [--speed DEG]\n"
                "       [--frames N,M,... | --count N] [--seed N] [--out PREFIX] [--ps FILE]\n",
@@ -86,6 +92,52 @@ bool ParseFrames(const std::string& list, std::set<int>* frames) {
   return !frames->empty();
 }
 
+// One monitor as WxH+X+Y[@DPI]; X and Y may be negative (WxH-X-Y).
+bool ParseMonitor(const std::string& text, platform::headless::Monitor* m) {
+  int w = 0, h = 0, x = 0, y = 0, dpi = 96, used = 0;
+  char sx = 0, sy = 0;
+  if (std::sscanf(text.c_str(), "%dx%d%c%d%c%d%n", &w, &h, &sx, &x, &sy, &y, &used) != 6)
+    return false;
+  if ((sx != '+' && sx != '-') || (sy != '+' && sy != '-')) return false;
+  if (text[used] == '@') {
+    int more = 0;
+    if (std::sscanf(text.c_str() + used + 1, "%d%n", &dpi, &more) != 1) return false;
+    used += 1 + more;
+  }
+  if (static_cast<size_t>(used) != text.size()) return false;
+  if (w < 1 || h < 1 || w > 16384 || h > 16384 || x > 32768 || y > 32768 || dpi < 24 || dpi > 960)
+    return false;
+  if (sx == '-') x = -x;
+  if (sy == '-') y = -y;
+  m->rect = {x, y, x + w, y + h};
+  m->dpi = dpi;
+  return true;
+}
+
+bool ParseMonitors(const std::string& list, Settings* s) {
+  if (list.empty() || list.back() == ',') return false;
+  std::stringstream in(list);
+  std::string item;
+  s->monitors.clear();
+  while (std::getline(in, item, ',')) {
+    platform::headless::Monitor m;
+    if (!ParseMonitor(item, &m)) return false;
+    s->monitors.push_back(m);
+  }
+  if (s->monitors.empty()) return false;
+  RECT all = s->monitors[0].rect;
+  for (const platform::headless::Monitor& m : s->monitors) {
+    all.left = std::min(all.left, m.rect.left);
+    all.top = std::min(all.top, m.rect.top);
+    all.right = std::max(all.right, m.rect.right);
+    all.bottom = std::max(all.bottom, m.rect.bottom);
+  }
+  if (all.right - all.left > 16384 || all.bottom - all.top > 16384) return false;
+  s->width = all.right - all.left;
+  s->height = all.bottom - all.top;
+  return true;
+}
+
 // Returns 0 when the arguments are good, else the exit status.
 int Parse(int argc, char** argv, Settings* s) {
   for (int i = 1; i < argc; ++i) {
@@ -107,6 +159,9 @@ int Parse(int argc, char** argv, Settings* s) {
       }
       s->width = w;
       s->height = h;
+    } else if (arg == "--monitors") {
+      if (!ParseMonitors(v, s))
+        return Usage("--monitors takes WxH+X+Y[@DPI],... with a virtual screen of at most 16384");
     } else if (arg == "--shape" && ParseShape(v, &s->shape)) {
     } else if (arg == "--mode" && (v == "wire" || v == "opaque")) {
       s->opaque = v == "opaque";
@@ -143,7 +198,10 @@ int Parse(int argc, char** argv, Settings* s) {
   return 0;
 }
 
-HWND MakeWindow(int width, int height) {
+// The window over the virtual screen, and the monitors in its client
+// coordinates, as the saver sets them up.
+HWND MakeWindow(const Settings& s) {
+  const int width = s.width, height = s.height;
   WNDCLASSA wc = {};
   wc.lpfnWndProc = DefWindowProcA;
   wc.hInstance = GetModuleHandleA(nullptr);
@@ -151,6 +209,16 @@ HWND MakeWindow(int width, int height) {
   wc.lpszClassName = "ScrClass";
   RegisterClassA(&wc);
   platform::headless::SetScreenSize(width, height);
+  std::vector<render::MonitorArea> areas;
+  if (!s.monitors.empty()) {
+    platform::headless::SetMonitors(s.monitors);
+    const int x0 = GetSystemMetrics(SM_XVIRTUALSCREEN), y0 = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    for (const platform::headless::Monitor& m : s.monitors) {
+      areas.push_back(
+          {m.rect.left - x0, m.rect.top - y0, m.rect.right - x0, m.rect.bottom - y0, m.dpi / 96.0});
+    }
+  }
+  render::SetMonitors(areas);
   return CreateWindowExA(0, "ScrClass", "Tesra", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
                          nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
@@ -162,7 +230,7 @@ int main(int argc, char** argv) {
   if (const int status = Parse(argc, argv, &s)) return status;
 
   platform::headless::Use();
-  const HWND window = MakeWindow(s.width, s.height);
+  const HWND window = MakeWindow(s);
   if (window == nullptr) {
     std::fprintf(stderr, "tesra-render: cannot create the window\n");
     return 1;
