@@ -51,6 +51,10 @@ struct Backend {
   // padding, that the back end shows without copying; null: the core keeps
   // its own (a null slot likewise).
   std::shared_ptr<LentPixels> (*lendPixels)(HWND window, int width, int height);
+  // The screen's root window as a foreign window handle (one that
+  // FindOrAdoptWindow adopts), so that a preview into it covers the
+  // screen; null slot or null result: the back end has none.
+  HWND (*rootWindow)();
 };
 
 // The back end in use, selecting one if none is yet; null when none can run.

@@ -155,7 +155,7 @@ BOOL SystemParameters(UINT action, UINT uiParam, void* pvParam, UINT winIni) {
 const platform::detail::Backend kBackend = {
     "headless",    ScreenSize,       TickCount,     WaitEvents,    KeepRunning,   SleepFor,
     WindowCreated, WindowDestroyed,  WindowChanged, WindowPainted, CursorChanged, MessageBox,
-    Beep,          SystemParameters, nullptr,
+    Beep,          SystemParameters, nullptr,       nullptr,
 };
 
 }  // namespace

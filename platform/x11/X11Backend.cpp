@@ -112,9 +112,9 @@ BOOL SystemParameters(UINT action, UINT uiParam, void* pvParam, UINT) {
 }
 
 const platform::detail::Backend kBackend = {
-    "x11",         ScreenSize,       TickCount,     WaitEvents,    KeepRunning,   SleepFor,
-    WindowCreated, WindowDestroyed,  WindowChanged, WindowPainted, CursorChanged, MessageBox,
-    Beep,          SystemParameters, LendPixels,
+    "x11",         ScreenSize,       TickCount,     WaitEvents,       KeepRunning,   SleepFor,
+    WindowCreated, WindowDestroyed,  WindowChanged, WindowPainted,    CursorChanged, MessageBox,
+    Beep,          SystemParameters, LendPixels,    RootWindowHandle,
 };
 
 // Reads the default visual's pixel layout; false for visuals we cannot
