@@ -16,6 +16,9 @@ packages=(
   # Windows build and its end-to-end tests under Wine in a private X server
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
   xvfb xdotool imagemagick x11-utils
+  # release packages and their tests: CPack's Depends (dpkg-shlibdeps),
+  # lintian, the Windows zip, the manual page, the real xscreensaver daemon
+  dpkg-dev lintian zip unzip man-db xscreensaver xscreensaver-data
 )
 
 # The cost benchmark of the Linux saver measures a peer beside it and reads

@@ -31,4 +31,9 @@ if [ -x scripts/test-wine.sh ]; then
   ./scripts/test-wine.sh
 fi
 
+# The release: Debian packages and the Windows zip in build/packages/, then
+# lintian, a dpkg install and the zip's contents.
+./scripts/package.sh
+./tests/package/test_packages.sh
+
 echo "=== all tests passed"

@@ -18,7 +18,7 @@ free_display() {
 start_xvfb() {
   local n tries
   n=$(free_display)
-  Xvfb ":$n" -screen 0 640x480x24 -nolisten tcp "$@" >/dev/null 2>&1 &
+  Xvfb ":$n" -screen 0 "${XVFB_SCREEN:-640x480x24}" -nolisten tcp "$@" >/dev/null 2>&1 &
   XVFB_PID=$!
   export DISPLAY=":$n"
   for tries in $(seq 100); do
