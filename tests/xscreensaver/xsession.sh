@@ -1,33 +1,29 @@
 # Shared by the xscreensaver tests: a private Xvfb on a free display number,
-# stopped by process id when the test ends.
+# stopped by process id when the test ends (XVFB_SCREEN: its size).
 #   start_xvfb [Xvfb options...]   sets XVFB_PID and DISPLAY
 #   stop_xvfb
 #   picture_mean WINDOW            mean brightness (0-1) of a window's pixels
 
-free_display() {
-  local n
-  for n in $(seq 140 240); do
-    if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
-      echo "$n"
-      return 0
-    fi
-  done
-  return 1
-}
-
 start_xvfb() {
-  local n tries
-  n=$(free_display)
-  Xvfb ":$n" -screen 0 "${XVFB_SCREEN:-640x480x24}" -nolisten tcp "$@" >/dev/null 2>&1 &
+  # The server picks a free display number itself and writes it to fd 3,
+  # so that tests running side by side cannot take the same one.
+  local numfile tries
+  numfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-640x480x24}" -nolisten tcp "$@" \
+    3>"$numfile" >/dev/null 2>&1 &
   XVFB_PID=$!
-  export DISPLAY=":$n"
   for tries in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && return 0
+    [ -s "$numfile" ] && break
     kill -0 "$XVFB_PID" 2>/dev/null || break
     sleep 0.05
   done
-  echo "Xvfb :$n did not start" >&2
-  return 1
+  if [ ! -s "$numfile" ]; then
+    rm -f "$numfile"
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
+  export DISPLAY=":$(cat "$numfile")"
+  rm -f "$numfile"
 }
 
 stop_xvfb() {
