@@ -84,9 +84,8 @@ LinuxCommand ParseLinuxCommand(const std::vector<std::string>& args, const char*
       rest.push_back(a);
       continue;
     }
-    // The options that take a value.
-    const bool takesValue =
-        a == "--window-id" || a == "-window-id" || a == "--shape" || a == "--speed";
+    const bool windowId = a == "--window-id" || a == "-window-id";
+    const bool takesValue = windowId || a == "--shape" || a == "--speed";
     if (takesValue && i + 1 >= args.size()) return fail(a + " needs a value");
     const std::string value = takesValue ? args[++i] : std::string();
     if (a == "--help") {
@@ -97,7 +96,7 @@ LinuxCommand ParseLinuxCommand(const std::vector<std::string>& args, const char*
       return command;
     } else if (a == "--root" || a == "-root") {
       root = true;
-    } else if (takesValue && a != "--shape" && a != "--speed") {
+    } else if (windowId) {
       windowGiven = true;
       window = ParseWindowId(value);
     } else if (a == "--wireframe" || a == "--opaque") {
