@@ -212,7 +212,7 @@ TEST_F(RunOverridesTest, OverridesHoldForTheSaverAndAreNeverStored) {
 
   // The dialog shows and stores the stored settings, not the overrides.
   Restart();
-  hl::DialogClick(200, IDOK);
+  hl::KeyDown(200, VK_RETURN);  // OK, the default button
   EXPECT_EQ(RunWinMain("tesra /c"), 0);
   DWORD opaque = 0;
   ASSERT_TRUE(GetDword(kTesraKey, "Opaque", &opaque));
