@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "host/Debug.h"
+#include "host/FrameRate.h"
 #include "host/Password.h"
 #include "host/RunMode.h"
 #include "host/SaverMonitors.h"
@@ -116,6 +117,7 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 
     case WM_TIMER:
       render::DrawIt(window);
+      DrawFrameRate(window);
       break;
 
     case WM_ACTIVATE:

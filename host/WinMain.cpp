@@ -3,6 +3,7 @@
 #include "host/ConfigDialog.h"
 #include "host/Password.h"
 #include "host/RunMode.h"
+#include "host/RunOverrides.h"
 #include "host/SaverSettings.h"
 #include "host/SaverWindow.h"
 #include "host/resources/resource.h"
@@ -33,6 +34,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
   ss = new TSaverSettings;
   ss->ReadGeneralRegistry();
   ss->ReadConfigRegistry();
+  if (ScrMode == smSaver || ScrMode == smPreview) ApplyRunOverrides(ss);
 
   if (ScrMode == smPassword) ChangePassword(target);
   if (ScrMode == smConfig)

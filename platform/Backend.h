@@ -69,6 +69,10 @@ struct Backend {
   // own, so the primary need not start at (0, 0) as on Windows. Empty (a
   // null slot likewise): one monitor of screenSize at (0, 0), 96 dpi.
   void (*monitors)(std::vector<MonitorDesc>* out) = nullptr;
+  // The screen's root window as a foreign window handle (one that
+  // FindOrAdoptWindow adopts), so that a preview into it covers the
+  // screen; null slot or null result: the back end has none.
+  HWND (*rootWindow)() = nullptr;
 };
 
 // The back end in use, selecting one if none is yet; null when none can run.

@@ -81,3 +81,8 @@ const char* platform::CurrentBackendName() {
   const platform::detail::Backend* b = platform::detail::SelectedBackend();
   return b ? b->name : nullptr;
 }
+
+HWND platform::ScreenRootWindow() {
+  const platform::detail::Backend* b = platform::detail::CurrentBackend();
+  return b && b->rootWindow ? b->rootWindow() : nullptr;
+}

@@ -17,6 +17,8 @@
 // Memory device contexts, bitmaps, the registry and the kernel calls work
 // without any back end.
 
+#include "platform/Win32.h"
+
 namespace platform {
 
 // Selects the named back end now ("headless", "x11"), or the automatic
@@ -33,5 +35,12 @@ const char* CurrentBackendName();
 // WinMain(module instance, null, the arguments part, SW_SHOWDEFAULT).
 // Returns WinMain's result.
 int RunWinMain(int argc, char** argv);
+
+// The screen's root window under the handle by which a program names
+// another program's window (a preview parent, "/p <handle>"): on X11 the
+// root window's id of the back end's own connection. Selects a back end
+// like the first window call; null when none can run or the one in use has
+// no such window (headless).
+HWND ScreenRootWindow();
 
 }  // namespace platform

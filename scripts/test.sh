@@ -30,4 +30,9 @@ cmake --build --preset mingw -j "$jobs"
 
 ./scripts/test-wine.sh
 
+# The release: Debian packages and the Windows zip in build/packages/, then
+# lintian, a dpkg install and the zip's contents.
+./scripts/package.sh
+./tests/package/test_packages.sh
+
 echo "=== all tests passed"

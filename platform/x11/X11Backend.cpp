@@ -164,6 +164,7 @@ const platform::detail::Backend& Table() {
     b.beep = Beep;
     b.lendPixels = LendPixels;
     b.monitors = Monitors;
+    b.rootWindow = RootWindowHandle;
     return b;
   }();
   return table;

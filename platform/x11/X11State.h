@@ -118,6 +118,8 @@ void WindowDestroyed(HWND window);
 void WindowChanged(HWND window);
 void CursorChanged(HCURSOR cursor);
 bool ForeignWindow(HWND handle, RECT* screenRect);
+// The root window's id as a foreign window handle.
+HWND RootWindowHandle();
 // The X server moved or resized an X window of ours: keep the core's
 // rectangles in screen coordinates where the server has them.
 void SyncGeometry(XWindowRecord& w);

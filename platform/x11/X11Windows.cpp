@@ -251,6 +251,11 @@ bool ForeignWindow(HWND handle, RECT* rect) {
   return true;
 }
 
+HWND RootWindowHandle() {
+  const State& st = Get();
+  return st.display ? reinterpret_cast<HWND>(static_cast<uintptr_t>(st.root)) : nullptr;
+}
+
 void SyncGeometry(XWindowRecord& rec) {
   State& st = Get();
   auto w = FindWindowRecord(rec.handle);

@@ -18,11 +18,25 @@ run_step("Building the installed libraries"
   ${CMAKE_COMMAND} --build ${TESRA_BINARY_DIR} --target ${targets})
 run_step("Installing" ${CMAKE_COMMAND} --install ${TESRA_BINARY_DIR} --prefix ${prefix})
 
-foreach(file lib/cmake/Tesra/TesraConfig.cmake include/tesra/linalg/linalg.h lib/libtesra_linalg.a)
+list(FIND targets tesra _with_programs)
+set(expected lib/cmake/Tesra/TesraConfig.cmake include/tesra/linalg/linalg.h lib/libtesra_linalg.a
+  bin/tesra-ps)
+if(_with_programs GREATER -1)
+  list(APPEND expected share/man/man1/tesra-ps.1.gz bin/tesra libexec/xscreensaver/tesra share/xscreensaver/config/tesra.xml
+    share/man/man6/tesra.6.gz bin/tesra-render share/man/man1/tesra-render.1.gz)
+endif()
+foreach(file ${expected})
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "The install is missing ${file}")
   endif()
 endforeach()
+if(_with_programs GREATER -1)
+  # The hack is the program itself, reached through a relative link.
+  run_step("Running the installed hack" ${prefix}/libexec/xscreensaver/tesra --version)
+  if(NOT step_output MATCHES "^tesra [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+    message(FATAL_ERROR "The installed hack printed \"${step_output}\" for --version")
+  endif()
+endif()
 
 run_step("Configuring the consumer"
   ${CMAKE_COMMAND} -S ${CONSUMER_SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}

@@ -158,9 +158,9 @@ note "stored: $stored"
   fail "OK stored \"$stored\""
 
 # The next /s shows the 4-simplex in wire frame: pens only. The tesseract's
-# 32 edges draw 9 400 to 11 700 pen pixels in the first seconds of the first
-# turn here (saver_picture.sh holds it to at least 8 500), the simplex's 10
-# edges 4 500 to 6 500. Made opaque with O, every face is a shade of a
+# 32 edges draw 8 100 to 9 700 pen pixels in the first seconds of the first
+# turn here (saver_picture.sh holds it to at least 7 000), the simplex's 10
+# edges 3 800 to 5 800. Made opaque with O, every face is a shade of a
 # simplex cell's colour.
 xdotool mousemove 512 384
 start_saver saver /s
@@ -177,7 +177,7 @@ note "simplex wire frame: white=$white blue=$blue red=$red yellow=$yellow black=
 [ "$white" -ge 300 ] || fail "too few white edge pixels"
 [ "$blue" -ge 300 ] || fail "too few dark blue edge pixels"
 [ $((black + pens)) -eq $((1024 * 768)) ] || fail "the wire frame has pixels of no pen"
-[ "$pens" -le 8000 ] || fail "$pens pen pixels: more edges than a simplex has"
+[ "$pens" -le 6500 ] || fail "$pens pen pixels: more edges than a simplex has"
 xdotool key o
 sleep 0.5
 shot simplex-opaque

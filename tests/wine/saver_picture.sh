@@ -55,10 +55,11 @@ note "wire frame: white=$white blue=$blue red=$red yellow=$yellow black=$black"
 [ $((black + white + blue + red + yellow)) -eq $screen_pixels ] ||
   fail "the wire frame has pixels of no pen"
 [ $((white + blue + red + yellow)) -le $((screen_pixels / 25)) ] || fail "faces are still filled"
-# The tesseract's 32 edges draw 9 400 to 11 700 pen pixels in the first
-# seconds of its first turn here; the 4-simplex's 10 edges, which
-# config_dialog.sh tells apart by that, 4 500 to 6 500.
-[ $((white + blue + red + yellow)) -ge 8500 ] || fail "fewer edges than a tesseract has"
+# The tesseract's 32 edges draw 8 100 to 9 700 pen pixels in the first
+# seconds of its first turn here, in its true proportions on this 4:3
+# screen; the 4-simplex's 10 edges, which config_dialog.sh tells apart by
+# that, 3 800 to 5 800.
+[ $((white + blue + red + yellow)) -ge 7000 ] || fail "fewer edges than a tesseract has"
 
 # S three times: index 3 down to 0, so the 4-D turn stops; the 3-D turn
 # still moves the picture.

@@ -1,6 +1,6 @@
-// The X11 back end in this process: key symbols to virtual-key codes and
-// the xscreensaver command line without a display, then painting on a
-// private Xvfb, looking into the back end's state.
+// The X11 back end in this process: key symbols to virtual-key codes
+// without a display, then painting on a private Xvfb, looking into the back
+// end's state.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -13,7 +13,6 @@
 #include "platform/Backends.h"
 #include "platform/Win32.h"
 #include "platform/x11/X11Keys.h"
-#include "platform/x11/XScreenSaverArgs.h"
 #include "tests/x11/XSession.h"
 
 // After gtest: Xlib defines macros (None, Bool) that its headers use as names.
@@ -25,7 +24,6 @@ using platform::x11::HeldKeys;
 using platform::x11::KeyMessage;
 using platform::x11::KeySymbols;
 using platform::x11::TranslateKey;
-using platform::x11::TranslateXScreenSaverArgs;
 using platform::x11::VirtualKeyFromKeysym;
 
 TEST(X11KeysTest, KeySymbolsGiveTheVirtualKeyCodesOfWindows) {
@@ -205,60 +203,6 @@ TEST(X11KeysTest, EveryKeyEventBecomesTheMessagesWindowsSends) {
       EXPECT_EQ(out[i].extended, c.expected[i].extended) << i;
       EXPECT_EQ(out[i].alt, c.expected[i].alt) << i;
     }
-  }
-}
-
-unsigned long FakeRoot() {
-  return 0x2A3;
-}
-unsigned long NoRoot() {
-  ADD_FAILURE() << "the root window was asked for";
-  return 0;
-}
-
-TEST(XScreenSaverArgsTest, HackOptionsBecomeAPreviewIntoTheirWindow) {
-  struct Case {
-    std::vector<std::string> args;
-    const char* xscreensaverWindow;
-    unsigned long (*root)();
-    std::vector<std::string> expected;
-  };
-  const Case cases[] = {
-      {{"tesra", "--root"}, "0x1e00007", NoRoot, {"tesra", "/p", "31457287"}},
-      {{"tesra", "-root"}, "31457287", NoRoot, {"tesra", "/p", "31457287"}},
-      {{"tesra", "--root"}, nullptr, FakeRoot, {"tesra", "/p", "675"}},
-      {{"tesra", "--root"}, "", FakeRoot, {"tesra", "/p", "675"}},
-      {{"tesra", "--window-id", "0x400001"}, nullptr, NoRoot, {"tesra", "/p", "4194305"}},
-      {{"tesra", "-window-id", "4194305"}, "0x99", NoRoot, {"tesra", "/p", "4194305"}},
-      // A window id that is no number names no window: nothing is drawn,
-      // rather than drawing somewhere the user did not ask for.
-      {{"tesra", "--root"}, "junk", NoRoot, {"tesra", "/p", "0"}},
-      {{"tesra", "--window-id", "12ab"}, nullptr, NoRoot, {"tesra", "/p", "0"}},
-      {{"tesra", "--window-id", "0x"}, nullptr, NoRoot, {"tesra", "/p", "0"}},
-      {{"tesra", "--window-id", "-5"}, nullptr, NoRoot, {"tesra", "/p", "0"}},
-      {{"tesra", "--window-id", "0x1FFFFFFFF"}, nullptr, NoRoot, {"tesra", "/p", "0"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[1] + (c.args.size() > 2 ? " " + c.args[2] : "") + " / " +
-                 (c.xscreensaverWindow ? c.xscreensaverWindow : "(unset)"));
-    EXPECT_EQ(TranslateXScreenSaverArgs(c.args, c.xscreensaverWindow, c.root), c.expected);
-  }
-}
-
-TEST(XScreenSaverArgsTest, OtherCommandLinesReachTheParserUnchanged) {
-  const std::vector<std::vector<std::string>> lines = {
-      {"tesra"},
-      {"tesra", "/s"},
-      {"tesra", "/p", "1234"},
-      {"tesra", "/c:5678"},
-      {"tesra", "--root", "extra"},
-      {"tesra", "--window-id"},
-      {"tesra", "--window-id", "1", "2"},
-      {"tesra", "root"},
-      {"tesra", "/s", "--root"},
-  };
-  for (const auto& args : lines) {
-    EXPECT_EQ(TranslateXScreenSaverArgs(args, "0x10", NoRoot), args);
   }
 }
 

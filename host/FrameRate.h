@@ -1,0 +1,10 @@
+#pragma once
+// The frame rate drawn in the top-left corner of the saver window, as
+// xscreensaver hacks do with --fps: "NN FPS" in a tiny built-in bitmap
+// font, since our Win32 layer draws no text into windows.
+#include "platform/Win32.h"
+
+// Counts a frame and, when Overrides.frameRate is set, draws the rate of
+// the last whole second over the frame just painted. Does nothing else
+// without --fps, so the picture is the same.
+void DrawFrameRate(HWND window);

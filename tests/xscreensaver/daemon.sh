@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# tesra under the real xscreensaver daemon, in a private Xvfb, as a user
+# made for the test (the daemon will not start hacks as root) with a
+# scratch HOME whose ~/.xscreensaver lists only tesra:
+#   xscreensaver-command -activate shows the tesseract in the daemon's
+#   window, -deactivate ends the hack with no process left;
+#   and the preview command line of xscreensaver's settings program
+#   (--root --window-id ID) draws into a window of the test's.
+#   daemon.sh TESRA HOST_WINDOW [SHOTS_DIR]
+set -euo pipefail
+tesra=$1
+host_window=$2
+shots=${3:-}
+. "$(dirname "$0")/xsession.sh"
+
+fail() {
+  echo "daemon: $*" >&2
+  [ -f "${log:-}" ] && sed 's/^/  xscreensaver: /' "$log" | tail -20 >&2
+  exit 1
+}
+
+for tool in xscreensaver xscreensaver-command setpriv; do
+  command -v "$tool" >/dev/null || { echo "daemon: $tool is missing; skipped"; exit 77; }
+done
+
+user=tesra-xs-test
+if ! id -u "$user" >/dev/null 2>&1; then
+  useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
+fi
+home=$(mktemp -d /tmp/tesra-xs-home-XXXXXX)
+log=$home/xscreensaver.log
+DAEMON_PID=
+HOST_PID=
+PREVIEW_PID=
+cleanup() {
+  local p
+  for p in "$PREVIEW_PID" "$DAEMON_PID" "$HOST_PID"; do
+    if [ -n "$p" ]; then kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; fi
+  done
+  exec 7>&- 2>/dev/null || true
+  stop_xvfb
+  rm -rf "$home"
+}
+trap cleanup EXIT
+
+# The program where the test's user can run it, with its settings beside.
+mkdir -p "$home/bin"
+cp "$tesra" "$home/bin/tesra"
+cat >"$home/.xscreensaver" <<CONF
+mode:		one
+selected:	0
+lock:		False
+splash:		False
+fade:		False
+unfade:		False
+timeout:	0:30:00
+cycle:		0:00:00
+programs:	"Tesra" $home/bin/tesra --root \\n
+CONF
+chown -R "$user" "$home"
+chmod 755 "$home"
+
+as_user() {
+  setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups \
+    env -i HOME="$home" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin "$@"
+}
+hack_pids() {
+  pgrep -u "$user" -f "^$home/bin/tesra" || true
+}
+
+start_xvfb -ac
+as_user xscreensaver -no-splash >"$log" 2>&1 &
+DAEMON_PID=$!
+for i in $(seq 100); do
+  as_user xscreensaver-command -time >/dev/null 2>&1 && break
+  kill -0 "$DAEMON_PID" 2>/dev/null || fail "the daemon ended"
+  sleep 0.1
+done
+as_user xscreensaver-command -time >/dev/null 2>&1 || fail "the daemon does not answer"
+
+echo "=== -activate"
+as_user xscreensaver-command -activate >/dev/null
+for i in $(seq 50); do
+  [ -n "$(hack_pids)" ] && break
+  sleep 0.1
+done
+[ -n "$(hack_pids)" ] || fail "no tesra started after -activate"
+sleep 1.5
+mean=$(picture_mean root)
+[ -n "$shots" ] && import -window root "$shots/xscreensaver-activate.png" 2>/dev/null
+awk -v m="$mean" 'BEGIN { exit !(m > 0.005) }' || fail "the daemon's window stayed black (mean $mean)"
+[ -n "$(hack_pids)" ] || fail "tesra ended while the daemon was active"
+
+echo "=== -deactivate"
+as_user xscreensaver-command -deactivate >/dev/null
+for i in $(seq 50); do
+  [ -z "$(hack_pids)" ] && break
+  sleep 0.1
+done
+[ -z "$(hack_pids)" ] || fail "tesra still runs after -deactivate: $(hack_pids)"
+
+echo "=== the settings program's preview command line"
+fifo=$home/host.in
+mkfifo "$fifo"
+"$host_window" 320 240 <"$fifo" >"$home/host.id" &
+HOST_PID=$!
+exec 7>"$fifo"
+for i in $(seq 50); do
+  [ -s "$home/host.id" ] && break
+  sleep 0.1
+done
+id=$(cat "$home/host.id")
+[ -n "$id" ] || fail "the test's window did not appear"
+as_user "$home/bin/tesra" --root --window-id "$id" &
+PREVIEW_PID=$!
+sleep 1.5
+kill -0 "$PREVIEW_PID" 2>/dev/null || fail "tesra --root --window-id $id ended at once"
+mean=$(picture_mean "$id")
+[ -n "$shots" ] && import -window "$id" "$shots/xscreensaver-preview.png" 2>/dev/null
+awk -v m="$mean" 'BEGIN { exit !(m > 0.005) }' || fail "nothing was drawn into $id (mean $mean)"
+
+echo "=== xscreensaver: all checks passed"

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# tesra --root without $XSCREENSAVER_WINDOW on an X server that has no other
+# client (started without -noreset, so it resets when its last client
+# leaves): fifteen runs in a row must each start and draw on the root.
+set -euo pipefail
+tesra=$1
+. "$(dirname "$0")/xsession.sh"
+
+TESRA_PID=
+cleanup() {
+  if [ -n "$TESRA_PID" ]; then kill "$TESRA_PID" 2>/dev/null || true; wait "$TESRA_PID" 2>/dev/null || true; fi
+  stop_xvfb
+}
+trap cleanup EXIT
+err=$(mktemp)
+
+failed=0
+for run in $(seq 15); do
+  start_xvfb
+  "$tesra" --root 2>"$err" &
+  TESRA_PID=$!
+  sleep 1
+  if ! kill -0 "$TESRA_PID" 2>/dev/null; then
+    echo "run $run: tesra --root ended at once: $(cat "$err")"
+    failed=$((failed + 1))
+  else
+    # Now that tesra holds its connection, a second client cannot mask
+    # the reset this test looks for.
+    mean=$(picture_mean root)
+    if ! awk -v m="$mean" 'BEGIN { exit !(m > 0.005) }'; then
+      echo "run $run: the root window stayed black (mean $mean)"
+      failed=$((failed + 1))
+    fi
+  fi
+  kill "$TESRA_PID" 2>/dev/null || true
+  wait "$TESRA_PID" 2>/dev/null || true
+  TESRA_PID=
+  stop_xvfb
+done
+rm -f "$err"
+echo "$failed of 15 runs failed"
+[ "$failed" -eq 0 ]
