@@ -16,7 +16,7 @@
 #include "render/Options.h"
 #include "tests/host/HostFixture.h"
 
-namespace host_test {
+namespace tesra_test {
 namespace {
 
 namespace hl = platform::headless;
@@ -299,4 +299,4 @@ TEST(LinuxProgramTest, ExitCodesAndTexts) {
 }
 
 }  // namespace
-}  // namespace host_test
+}  // namespace tesra_test

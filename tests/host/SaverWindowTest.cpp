@@ -10,7 +10,7 @@
 #include "render/Options.h"
 #include "tests/host/HostFixture.h"
 
-namespace host_test {
+namespace tesra_test {
 namespace {
 
 namespace hl = platform::headless;
@@ -487,4 +487,4 @@ TEST_F(PreviewTest, NoParentNoWindow) {
 }
 
 }  // namespace
-}  // namespace host_test
+}  // namespace tesra_test
