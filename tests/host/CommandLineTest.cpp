@@ -6,7 +6,7 @@
 #include "platform/headless/Headless.h"
 #include "tests/host/HostFixture.h"
 
-namespace host_test {
+namespace tesra_test {
 namespace {
 
 using CommandLineTest = HostTest;
@@ -122,4 +122,4 @@ TEST_F(CommandLineTest, SurvivesRandomLines) {
 }
 
 }  // namespace
-}  // namespace host_test
+}  // namespace tesra_test

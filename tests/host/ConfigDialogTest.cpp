@@ -5,7 +5,7 @@
 #include "platform/headless/Headless.h"
 #include "tests/host/HostFixture.h"
 
-namespace host_test {
+namespace tesra_test {
 namespace {
 
 namespace hl = platform::headless;
@@ -187,4 +187,4 @@ TEST_F(ConfigDialogTest, StoredTwoIsWrittenBackAsOneOrZero) {
 }
 
 }  // namespace
-}  // namespace host_test
+}  // namespace tesra_test

@@ -14,7 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Win32.h"
 
-namespace host_test {
+namespace tesra_test {
 namespace {
 
 struct Control {
@@ -121,4 +121,4 @@ TEST(ConfigDialogLayout, NoTwoControlsOverlapButAGroupBoxAndWhatItHolds) {
 }
 
 }  // namespace
-}  // namespace host_test
+}  // namespace tesra_test

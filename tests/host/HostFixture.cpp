@@ -9,7 +9,7 @@
 #include "platform/headless/Headless.h"
 #include "render/Options.h"
 
-namespace host_test {
+namespace tesra_test {
 
 namespace {
 
@@ -121,4 +121,4 @@ const std::string& HostTest::Trace() {
   return trace;
 }
 
-}  // namespace host_test
+}  // namespace tesra_test

@@ -8,7 +8,7 @@
 
 #include "platform/Win32.h"
 
-namespace host_test {
+namespace tesra_test {
 
 class HostTest : public ::testing::Test {
  protected:
@@ -49,4 +49,4 @@ FARPROC AsProc(Fn* fn) {
   return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(fn));
 }
 
-}  // namespace host_test
+}  // namespace tesra_test

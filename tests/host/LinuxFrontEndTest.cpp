@@ -17,7 +17,7 @@
 #include "render/Scene.h"
 #include "tests/host/HostFixture.h"
 
-namespace host_test {
+namespace tesra_test {
 namespace {
 
 namespace hl = platform::headless;
@@ -328,4 +328,4 @@ TEST(LinuxProgramTest, ExitCodesAndTexts) {
 }
 
 }  // namespace
-}  // namespace host_test
+}  // namespace tesra_test

@@ -5,7 +5,7 @@
 #include "platform/headless/Headless.h"
 #include "tests/host/HostFixture.h"
 
-namespace host_test {
+namespace tesra_test {
 namespace {
 
 namespace hl = platform::headless;
@@ -127,4 +127,4 @@ TEST_F(PasswordTest, SystemAgents) {
 }
 
 }  // namespace
-}  // namespace host_test
+}  // namespace tesra_test

@@ -11,7 +11,7 @@
 #include "render/Scene.h"
 #include "tests/host/HostFixture.h"
 
-namespace host_test {
+namespace tesra_test {
 namespace {
 
 namespace hl = platform::headless;
@@ -507,4 +507,4 @@ TEST_F(PreviewTest, NoParentNoWindow) {
 }
 
 }  // namespace
-}  // namespace host_test
+}  // namespace tesra_test

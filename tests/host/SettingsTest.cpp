@@ -3,7 +3,7 @@
 #include "host/SaverSettings.h"
 #include "tests/host/HostFixture.h"
 
-namespace host_test {
+namespace tesra_test {
 namespace {
 
 using SettingsTest = HostTest;
@@ -143,4 +143,4 @@ TEST_F(SettingsTest, WritesTheShapeBesideCube) {
 }
 
 }  // namespace
-}  // namespace host_test
+}  // namespace tesra_test

@@ -6,7 +6,7 @@
 #include "polytope/Failure.h"
 #include "tests/host/HostFixture.h"
 
-namespace host_test {
+namespace tesra_test {
 namespace {
 
 namespace hl = platform::headless;
@@ -85,4 +85,4 @@ TEST_F(WinMainTest, EveryCommandLineEndsWithExitCodeZero) {
 }
 
 }  // namespace
-}  // namespace host_test
+}  // namespace tesra_test

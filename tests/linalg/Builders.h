@@ -9,7 +9,7 @@
 
 #include "linalg/linalg.h"
 
-namespace linalg_test {
+namespace tesra_test {
 
 inline linalg::Matrix Mat(int r, int c, std::initializer_list<double> values) {
   linalg::Matrix m(r, c);
@@ -57,4 +57,4 @@ inline ::testing::AssertionResult Near(const linalg::Matrix& a, const linalg::Ma
   return ::testing::AssertionSuccess();
 }
 
-}  // namespace linalg_test
+}  // namespace tesra_test

@@ -15,9 +15,9 @@ namespace {
 using linalg::Column;
 using linalg::Matrix;
 using linalg::Row;
-using linalg_test::Col;
-using linalg_test::Mat;
-using linalg_test::RowOf;
+using tesra_test::Col;
+using tesra_test::Mat;
+using tesra_test::RowOf;
 
 struct FatalCase {
   const char* name;

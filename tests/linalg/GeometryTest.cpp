@@ -12,10 +12,10 @@ namespace {
 
 using linalg::Column;
 using linalg::Matrix;
-using linalg_test::Col;
-using linalg_test::Identity;
-using linalg_test::Mat;
-using linalg_test::Near;
+using tesra_test::Col;
+using tesra_test::Identity;
+using tesra_test::Mat;
+using tesra_test::Near;
 
 const double kPi = std::acos(-1.0);
 // Results of a handful of operations on O(1) numbers.

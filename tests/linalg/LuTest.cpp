@@ -11,9 +11,9 @@
 namespace {
 
 using linalg::Matrix;
-using linalg_test::Identity;
-using linalg_test::Mat;
-using linalg_test::Near;
+using tesra_test::Identity;
+using tesra_test::Mat;
+using tesra_test::Near;
 
 std::vector<int> FactorPerm(Matrix& a, bool* ok) {
   std::vector<int> perm(static_cast<size_t>(a.rows));

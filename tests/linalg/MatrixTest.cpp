@@ -15,9 +15,9 @@ namespace {
 using linalg::Column;
 using linalg::Matrix;
 using linalg::Row;
-using linalg_test::Col;
-using linalg_test::Mat;
-using linalg_test::RowOf;
+using tesra_test::Col;
+using tesra_test::Mat;
+using tesra_test::RowOf;
 
 void ExpectEmpty(const Matrix& m) {
   EXPECT_EQ(m.rows, 0);
@@ -86,7 +86,7 @@ TEST(MatrixStorage, AssignmentReusesTheArrayWhenTheElementCountMatches) {
 
   Column v(4);
   double* const vBefore = v.data;
-  v = linalg_test::Identity(4) * Col({1, 2, 3, 4});
+  v = tesra_test::Identity(4) * Col({1, 2, 3, 4});
   EXPECT_EQ(v.data, vBefore);
   EXPECT_EQ(v[3], 4);
 }
@@ -235,7 +235,7 @@ TEST(RowColumn, ZeroClearsTheVectorAndIgnoresAnEmptyOne) {
 }
 
 TEST(MatrixPrint, FieldsAreTenWideWithABlankAndAnExtraLineFeed) {
-  const auto identity = tesra_test::RunInChild([] { linalg::print(linalg_test::Identity(2)); });
+  const auto identity = tesra_test::RunInChild([] { linalg::print(tesra_test::Identity(2)); });
   EXPECT_TRUE(identity.returned);
   EXPECT_EQ(identity.out, "         1          0 \n         0          1 \n\n");
 

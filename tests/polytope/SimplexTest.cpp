@@ -14,6 +14,7 @@
 
 #include "numeric/Gamma.h"
 #include "polytope/polytope.h"
+#include "tests/polytope/InTempDir.h"
 #include "tests/support/Child.h"
 
 namespace polytope {
@@ -127,32 +128,14 @@ TEST(SimplexTest, LargerSimplicesAreRegular) {
   }
 }
 
-// Runs each test in a fresh temporary directory, since the standard
-// simplex writes "simplex.txt" into the current one.
-class StandardSimplexTest : public ::testing::Test {
+class StandardSimplexTest : public tesra_test::InTempDir {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/polytope_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    previous_ = cwd;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    ASSERT_EQ(chdir(previous_.c_str()), 0);
-    std::system(("rm -rf '" + dir_ + "'").c_str());
-  }
   static std::string ReadDump() {
     std::ifstream in("simplex.txt");
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
   }
-
-  std::string dir_;
-  std::string previous_;
 };
 
 TEST_F(StandardSimplexTest, TriangleDump) {

@@ -14,6 +14,7 @@
 #include "linalg/Lu.h"
 #include "numeric/Gamma.h"
 #include "polytope/polytope.h"
+#include "tests/polytope/InTempDir.h"
 
 namespace polytope {
 namespace {
@@ -73,26 +74,7 @@ std::vector<Shape> Shapes() {
   return shapes;
 }
 
-// The standard simplex writes "simplex.txt" into the current directory, so
-// the comparison runs in a temporary one.
-class VolumeWalkInTempDir : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/polytope_volume_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    previous_ = cwd;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    std::remove("simplex.txt");
-    ASSERT_EQ(chdir(previous_.c_str()), 0);
-    rmdir(dir_.c_str());
-  }
-  std::string dir_, previous_;
-};
+using VolumeWalkInTempDir = tesra_test::InTempDir;
 
 // After setup, and again with the whole orientation reversed (every top
 // facet at -1), which the chain walk turns into the negated volume.

@@ -26,7 +26,7 @@
 
 namespace {
 
-using x11test::Program;
+using tesra_test::Program;
 
 // A close trigger ends the saver within a second. It answers input between
 // two 20 ms frames and ends in a few milliseconds (under the sanitizers
@@ -48,13 +48,13 @@ class SaverX11Test : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(xvfb_.Start(width_, height_, depth_, xvfbArgs_)) << "Xvfb did not start";
-    config_ = x11test::TempFolder("config");
+    config_ = tesra_test::TempFolder("config");
     std::filesystem::create_directories(TESRA_SHOTS);
   }
   void TearDown() override {
     if (HasFailure())
       std::fprintf(stderr, "tesra's standard error:\n%s\n",
-                   x11test::ReadFile(config_ + "/stderr.txt").c_str());
+                   tesra_test::ReadFile(config_ + "/stderr.txt").c_str());
     std::error_code ignored;
     std::filesystem::remove_all(config_, ignored);
   }
@@ -73,7 +73,7 @@ class SaverX11Test : public ::testing::Test {
 
   bool Tool(std::vector<std::string> args) {
     args.insert(args.begin(), "xdotool");
-    return x11test::RunTool(args, Env());
+    return tesra_test::RunTool(args, Env());
   }
 
   void Shot(const platform::Image& image, const std::string& name) {
@@ -83,8 +83,8 @@ class SaverX11Test : public ::testing::Test {
   // Starts the full-screen saver and waits for its first picture.
   void StartSaver(Program& p, std::vector<std::string> env = {}) {
     ASSERT_TRUE(Tesra(p, {"/s"}, env));
-    ASSERT_NE(x11test::WaitForWindow(d(), xvfb_.Root(), kSaverTitle, kStartMs), 0u);
-    ASSERT_TRUE(x11test::WaitForPicture(d(), xvfb_.Root(), 0.02, kStartMs));
+    ASSERT_NE(tesra_test::WaitForWindow(d(), xvfb_.Root(), kSaverTitle, kStartMs), 0u);
+    ASSERT_TRUE(tesra_test::WaitForPicture(d(), xvfb_.Root(), 0.02, kStartMs));
   }
 
   Display* d() const { return xvfb_.display(); }
@@ -92,7 +92,7 @@ class SaverX11Test : public ::testing::Test {
   int width_ = 1280, height_ = 720;  // of the server's screen
   int depth_ = 24;
   std::vector<std::string> xvfbArgs_;
-  x11test::Xvfb xvfb_;
+  tesra_test::Xvfb xvfb_;
   std::string config_;
 };
 
@@ -117,7 +117,7 @@ TEST_P(SaverPixelsTest, FullScreenShowsShadedTesseractAndOSwitchesToWireFrame) {
   Program saver;
   StartSaver(saver, {GetParam().env});
 
-  const Window w = x11test::WaitForWindow(d(), xvfb_.Root(), kSaverTitle, 0);
+  const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), kSaverTitle, 0);
   XWindowAttributes a{};
   ASSERT_TRUE(XGetWindowAttributes(d(), w, &a));
   EXPECT_EQ(a.width, 1280);
@@ -129,23 +129,23 @@ TEST_P(SaverPixelsTest, FullScreenShowsShadedTesseractAndOSwitchesToWireFrame) {
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y, 0);
 
-  const platform::Image opaque = x11test::GrabAll(d(), xvfb_.Root());
+  const platform::Image opaque = tesra_test::GrabAll(d(), xvfb_.Root());
   Shot(opaque, std::string("saver-opaque-") + GetParam().name);
   // Shaded faces: a good part of the screen, in more than one shade.
-  EXPECT_GT(x11test::LitShare(opaque), 0.05);
-  EXPECT_GE(x11test::LitColours(opaque), 2);
+  EXPECT_GT(tesra_test::LitShare(opaque), 0.05);
+  EXPECT_GE(tesra_test::LitColours(opaque), 2);
 
   ASSERT_TRUE(Tool({"key", "o"}));
   platform::Image wire;
   for (int i = 0; i < 100; ++i) {
-    wire = x11test::GrabAll(d(), xvfb_.Root());
-    if (x11test::LitShare(wire) < 0.02) break;
-    x11test::Pause(20);
+    wire = tesra_test::GrabAll(d(), xvfb_.Root());
+    if (tesra_test::LitShare(wire) < 0.02) break;
+    tesra_test::Pause(20);
   }
   Shot(wire, std::string("saver-wire-") + GetParam().name);
   // Thin edges only: little of the screen, but something.
-  EXPECT_LT(x11test::LitShare(wire), 0.02);
-  EXPECT_GT(x11test::LitShare(wire), 0.0005);
+  EXPECT_LT(tesra_test::LitShare(wire), 0.02);
+  EXPECT_GT(tesra_test::LitShare(wire), 0.0005);
   EXPECT_TRUE(saver.Running()) << "O is a command key and keeps the saver running";
 }
 
@@ -179,7 +179,7 @@ TEST_F(SaverX11Test, CloseTriggersEndTheSaverWithCodeZero) {
     Program saver;
     StartSaver(saver);
     if (t.xdotool.empty()) {
-      const Window other = x11test::MakeHostWindow(d(), 50, 50, "other program");
+      const Window other = tesra_test::MakeHostWindow(d(), 50, 50, "other program");
       XSetInputFocus(d(), other, RevertToParent, CurrentTime);
       XSync(d(), False);
     } else {
@@ -209,10 +209,10 @@ TEST_F(SaverX11Test, XftDpiScalesThePenWidths) {
     Program saver;
     StartSaver(saver);
     ASSERT_TRUE(Tool({"key", "o"}));
-    x11test::Pause(200);
-    const platform::Image shot = x11test::GrabAll(d(), xvfb_.Root());
+    tesra_test::Pause(200);
+    const platform::Image shot = tesra_test::GrabAll(d(), xvfb_.Root());
     Shot(shot, run == 1 ? "saver-wire-192dpi" : "saver-wire-96dpi");
-    lit[run] = x11test::LitShare(shot);
+    lit[run] = tesra_test::LitShare(shot);
     ASSERT_TRUE(Tool({"key", "x"}));
     int status = -1;
     ASSERT_TRUE(saver.WaitExit(kEndMs, &status));
@@ -232,9 +232,9 @@ class TwoMonitorTest : public SaverX11Test {
   TwoMonitorTest() { width_ = 2560; }
   void SetUp() override {
     SaverX11Test::SetUp();
-    ASSERT_TRUE(x11test::RunTool(
+    ASSERT_TRUE(tesra_test::RunTool(
         {"xrandr", "--setmonitor", "left", "1280/338x720/190+0+0", "screen"}, Env()));
-    ASSERT_TRUE(x11test::RunTool(
+    ASSERT_TRUE(tesra_test::RunTool(
         {"xrandr", "--setmonitor", "right", "1280/338x720/190+1280+0", "none"}, Env()));
   }
 };
@@ -260,7 +260,7 @@ Box LitBox(const platform::Image& image) {
 TEST_F(TwoMonitorTest, EachMonitorShowsTheWholePictureAndNothingCrossesTheSeam) {
   Program saver;
   StartSaver(saver);
-  const Window w = x11test::WaitForWindow(d(), xvfb_.Root(), kSaverTitle, 0);
+  const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), kSaverTitle, 0);
   XWindowAttributes a{};
   ASSERT_TRUE(XGetWindowAttributes(d(), w, &a));
   EXPECT_EQ(a.width, 2560);
@@ -268,8 +268,8 @@ TEST_F(TwoMonitorTest, EachMonitorShowsTheWholePictureAndNothingCrossesTheSeam) 
   // The wire frame shows the edges' pens; S S S and 3 stop the motion, so
   // that no screenshot falls between the two monitors' copies of a frame.
   for (const char* key : {"o", "s", "s", "s", "3"}) ASSERT_TRUE(Tool({"key", key}));
-  x11test::Pause(300);
-  const platform::Image all = x11test::GrabAll(d(), xvfb_.Root());
+  tesra_test::Pause(300);
+  const platform::Image all = tesra_test::GrabAll(d(), xvfb_.Root());
   Shot(all, "two-monitors-wire");
   platform::Image left, right;
   for (platform::Image* half : {&left, &right}) {
@@ -319,8 +319,8 @@ TEST_F(NoRandRTest, TheScreenIsOneMonitor) {
   Program saver;
   StartSaver(saver);
   for (const char* key : {"o", "s", "s", "s", "3"}) ASSERT_TRUE(Tool({"key", key}));
-  x11test::Pause(300);
-  const platform::Image all = x11test::GrabAll(d(), xvfb_.Root());
+  tesra_test::Pause(300);
+  const platform::Image all = tesra_test::GrabAll(d(), xvfb_.Root());
   const Box b = LitBox(all);
   ASSERT_GE(b.right, 0);
   EXPECT_LT(std::abs((b.left + b.right) / 2 - 800), (b.right - b.left) / 6);
@@ -366,7 +366,7 @@ TEST_F(SaverX11Test, TheCursorIsHiddenWhileTheSaverRuns) {
   Program saver;
   StartSaver(saver);
   bool hidden = false;
-  for (int i = 0; i < 100 && !hidden; ++i, x11test::Pause(20)) hidden = !CursorShows(d());
+  for (int i = 0; i < 100 && !hidden; ++i, tesra_test::Pause(20)) hidden = !CursorShows(d());
   EXPECT_TRUE(hidden);
 }
 
@@ -385,7 +385,7 @@ TEST_F(SaverX11Test, SmallMovesCommandKeysAndAltKeysKeepTheSaverRunning) {
         std::vector<std::string>{"key", "Print"}}) {
     ASSERT_TRUE(Tool(input));
   }
-  x11test::Pause(500);
+  tesra_test::Pause(500);
   EXPECT_TRUE(saver.Running());
 }
 
@@ -413,11 +413,11 @@ TEST_F(SaverX11Test, WithoutADisplayNothingIsShownAndTheCodeIsZero) {
 // ---- preview and xscreensaver ----
 
 TEST_F(SaverX11Test, PreviewDrawsInsideTheHostWindowAndEndsWithIt) {
-  const Window host = x11test::MakeHostWindow(d(), 320, 240, "preview host");
+  const Window host = tesra_test::MakeHostWindow(d(), 320, 240, "preview host");
   Program saver;
   ASSERT_TRUE(Tesra(saver, {"/p", std::to_string(host)}));
-  ASSERT_TRUE(x11test::WaitForPicture(d(), host, 0.05, kStartMs));
-  Shot(x11test::GrabAll(d(), host), "preview-320x240");
+  ASSERT_TRUE(tesra_test::WaitForPicture(d(), host, 0.05, kStartMs));
+  Shot(tesra_test::GrabAll(d(), host), "preview-320x240");
 
   Window rootReturn = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
@@ -449,31 +449,31 @@ TEST_F(SaverX11Test, PreviewOfAWindowThatDoesNotExistEndsAtOnce) {
 }
 
 TEST_F(SaverX11Test, RootDrawsIntoTheXScreenSaverWindow) {
-  const Window host = x11test::MakeHostWindow(d(), 400, 300, "xscreensaver");
+  const Window host = tesra_test::MakeHostWindow(d(), 400, 300, "xscreensaver");
   Program saver;
   ASSERT_TRUE(Tesra(saver, {"--root"}, {"XSCREENSAVER_WINDOW=" + Hex(host)}));
-  ASSERT_TRUE(x11test::WaitForPicture(d(), host, 0.05, kStartMs));
-  Shot(x11test::GrabAll(d(), host), "xscreensaver-root");
+  ASSERT_TRUE(tesra_test::WaitForPicture(d(), host, 0.05, kStartMs));
+  Shot(tesra_test::GrabAll(d(), host), "xscreensaver-root");
   EXPECT_TRUE(saver.Running());
 }
 
 TEST_F(SaverX11Test, WindowIdDrawsAtTheWindowsSize) {
-  const Window host = x11test::MakeHostWindow(d(), 152, 112, "small preview");
+  const Window host = tesra_test::MakeHostWindow(d(), 152, 112, "small preview");
   Program saver;
   ASSERT_TRUE(Tesra(saver, {"--window-id", Hex(host)}));
-  ASSERT_TRUE(x11test::WaitForPicture(d(), host, 0.05, kStartMs));
-  Shot(x11test::GrabAll(d(), host), "window-id-152x112");
+  ASSERT_TRUE(tesra_test::WaitForPicture(d(), host, 0.05, kStartMs));
+  Shot(tesra_test::GrabAll(d(), host), "window-id-152x112");
   // Input given to the host is not the saver's: it keeps drawing.
   ASSERT_TRUE(Tool({"mousemove", "100", "100", "click", "1", "key", "x"}));
-  x11test::Pause(300);
+  tesra_test::Pause(300);
   EXPECT_TRUE(saver.Running());
 }
 
 TEST_F(SaverX11Test, RootWithoutXScreenSaverWindowCoversTheRootWindow) {
   Program saver;
   ASSERT_TRUE(Tesra(saver, {"-root"}));
-  ASSERT_TRUE(x11test::WaitForPicture(d(), xvfb_.Root(), 0.05, kStartMs));
-  const Window w = x11test::WaitForWindow(d(), xvfb_.Root(), "TesraPreview", kStartMs);
+  ASSERT_TRUE(tesra_test::WaitForPicture(d(), xvfb_.Root(), 0.05, kStartMs));
+  const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), "TesraPreview", kStartMs);
   ASSERT_NE(w, 0u);
   XWindowAttributes a{};
   ASSERT_TRUE(XGetWindowAttributes(d(), w, &a));
@@ -508,14 +508,14 @@ TEST_F(SaverX11Test, MessageBoxesAnswerEnterEscapeAndClicks) {
       if (!platform::SelectBackend("x11")) _exit(100);
       _exit(MessageBoxA(nullptr, "Cannot create mdc", "Error", c.type));
     }
-    const Window box = x11test::WaitForWindow(d(), xvfb_.Root(), "Error", kStartMs);
+    const Window box = tesra_test::WaitForWindow(d(), xvfb_.Root(), "Error", kStartMs);
     EXPECT_NE(box, 0u);
     if (box) {
-      Shot(x11test::GrabAll(d(), box), "message-box");
+      Shot(tesra_test::GrabAll(d(), box), "message-box");
       EXPECT_TRUE(Tool(c.xdotool));
     }
     int status = 0;
-    for (int i = 0; i < 400 && waitpid(child, &status, WNOHANG) == 0; ++i) x11test::Pause(5);
+    for (int i = 0; i < 400 && waitpid(child, &status, WNOHANG) == 0; ++i) tesra_test::Pause(5);
     if (waitpid(child, &status, WNOHANG) == 0) {
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
@@ -534,23 +534,23 @@ TEST_F(SaverX11Test, DialogStoresTheBoxesOnEnterAndEscapeChangesNothing) {
   {
     Program dialog;
     ASSERT_TRUE(Tesra(dialog, {"/c"}));
-    const Window w = x11test::WaitForWindow(d(), xvfb_.Root(), kDialogTitle, kStartMs);
+    const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), kDialogTitle, kStartMs);
     ASSERT_NE(w, 0u);
-    ASSERT_TRUE(x11test::WaitForPicture(d(), w, 0.5, kStartMs));
-    Shot(x11test::GrabAll(d(), w), "dialog");
+    ASSERT_TRUE(tesra_test::WaitForPicture(d(), w, 0.5, kStartMs));
+    Shot(tesra_test::GrabAll(d(), w), "dialog");
     // The "3-D rotation" box sits at (13, 38) dialog units, 6/4 and 13/8
     // pixels each: its 12-pixel box is centred in the 16-pixel control.
     ASSERT_TRUE(Tool({"mousemove", "--window", std::to_string(w), "25", "69", "click", "1"}));
     // The focus starts on the first tab stop, "Opaque": Space toggles it.
     ASSERT_TRUE(Tool({"key", "space"}));
-    x11test::Pause(200);
-    Shot(x11test::GrabAll(d(), w), "dialog-toggled");
+    tesra_test::Pause(200);
+    Shot(tesra_test::GrabAll(d(), w), "dialog-toggled");
     ASSERT_TRUE(Tool({"key", "Return"}));
     int status = -1;
     ASSERT_TRUE(dialog.WaitExit(kEndMs, &status));
     EXPECT_EQ(status, 0);
   }
-  const std::string stored = x11test::ReadFile(file);
+  const std::string stored = tesra_test::ReadFile(file);
   EXPECT_NE(stored.find("\"Opaque\"=dword:00000000"), std::string::npos) << stored;
   EXPECT_NE(stored.find("\"Rotate3D\"=dword:00000000"), std::string::npos) << stored;
   EXPECT_NE(stored.find("\"Cube\"=dword:00000001"), std::string::npos) << stored;
@@ -558,22 +558,22 @@ TEST_F(SaverX11Test, DialogStoresTheBoxesOnEnterAndEscapeChangesNothing) {
   {
     Program dialog;
     ASSERT_TRUE(Tesra(dialog, {"/c"}));
-    const Window w = x11test::WaitForWindow(d(), xvfb_.Root(), kDialogTitle, kStartMs);
+    const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), kDialogTitle, kStartMs);
     ASSERT_NE(w, 0u);
-    ASSERT_TRUE(x11test::WaitForPicture(d(), w, 0.5, kStartMs));
+    ASSERT_TRUE(tesra_test::WaitForPicture(d(), w, 0.5, kStartMs));
     ASSERT_TRUE(Tool({"key", "space", "Tab", "space", "Escape"}));
     int status = -1;
     ASSERT_TRUE(dialog.WaitExit(kEndMs, &status));
     EXPECT_EQ(status, 0);
   }
-  EXPECT_EQ(x11test::ReadFile(file), stored);
+  EXPECT_EQ(tesra_test::ReadFile(file), stored);
 }
 
 TEST_F(SaverX11Test, DialogOwnedByAWindowOfAnotherProgram) {
-  const Window owner = x11test::MakeHostWindow(d(), 200, 100, "control panel");
+  const Window owner = tesra_test::MakeHostWindow(d(), 200, 100, "control panel");
   Program dialog;
   ASSERT_TRUE(Tesra(dialog, {"/c:" + std::to_string(owner)}));
-  const Window w = x11test::WaitForWindow(d(), xvfb_.Root(), kDialogTitle, kStartMs);
+  const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), kDialogTitle, kStartMs);
   ASSERT_NE(w, 0u);
   Window transientFor = 0;
   EXPECT_TRUE(XGetTransientForHint(d(), w, &transientFor));
@@ -587,7 +587,7 @@ TEST_F(SaverX11Test, DialogOwnedByAWindowOfAnotherProgram) {
 TEST_F(SaverX11Test, DialogClosedByTheWindowManagerCancels) {
   Program dialog;
   ASSERT_TRUE(Tesra(dialog, {"/c"}));
-  const Window w = x11test::WaitForWindow(d(), xvfb_.Root(), kDialogTitle, kStartMs);
+  const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), kDialogTitle, kStartMs);
   ASSERT_NE(w, 0u);
   ASSERT_TRUE(Tool({"key", "space"}));
   // What a window manager sends for the close box.

@@ -212,7 +212,7 @@ TEST(X11KeysTest, EveryKeyEventBecomesTheMessagesWindowsSends) {
 class X11DisplayTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    xvfb_ = new x11test::Xvfb;
+    xvfb_ = new tesra_test::Xvfb;
     if (!xvfb_->Start(640, 480)) {
       delete xvfb_;
       xvfb_ = nullptr;
@@ -278,11 +278,11 @@ class X11DisplayTest : public ::testing::Test {
     return w;
   }
 
-  static x11test::Xvfb* xvfb_;
+  static tesra_test::Xvfb* xvfb_;
   static std::vector<MSG> keys_;
 };
 
-x11test::Xvfb* X11DisplayTest::xvfb_ = nullptr;
+tesra_test::Xvfb* X11DisplayTest::xvfb_ = nullptr;
 std::vector<MSG> X11DisplayTest::keys_;
 
 TEST_F(X11DisplayTest, APaintAfterTheFirstFramesSendsOnlyTheBoxItChanged) {
@@ -366,14 +366,14 @@ TEST_F(X11DisplayTest, KeysOfRealLayoutsReachTheWindowAsWindowsSendsThem) {
   };
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.name);
-    ASSERT_TRUE(x11test::RunTool({"setxkbmap", layout.name}, env))
+    ASSERT_TRUE(tesra_test::RunTool({"setxkbmap", layout.name}, env))
         << "the server cannot load the layout";
     for (const Case& c : layout.cases) {
       SCOPED_TRACE(c.key);
       PumpUntil(
           w, [] { return false; }, 50);
       keys_.clear();
-      ASSERT_TRUE(x11test::RunTool({"xdotool", "key", c.key}, env));
+      ASSERT_TRUE(tesra_test::RunTool({"xdotool", "key", c.key}, env));
       // Every key goes up again at the end, as WM_KEYUP or WM_SYSKEYUP.
       auto released = [] {
         for (const MSG& m : keys_)
@@ -395,7 +395,7 @@ TEST_F(X11DisplayTest, KeysOfRealLayoutsReachTheWindowAsWindowsSendsThem) {
       }
     }
   }
-  x11test::RunTool({"setxkbmap", "us"}, env);
+  tesra_test::RunTool({"setxkbmap", "us"}, env);
   DestroyWindow(w);
 }
 

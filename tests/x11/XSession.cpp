@@ -18,7 +18,7 @@
 
 extern char** environ;
 
-namespace x11test {
+namespace tesra_test {
 namespace {
 
 int IgnoreErrors(Display*, XErrorEvent*) {
@@ -299,4 +299,4 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-}  // namespace x11test
+}  // namespace tesra_test

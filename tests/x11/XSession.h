@@ -11,7 +11,7 @@
 
 #include "platform/Image.h"
 
-namespace x11test {
+namespace tesra_test {
 
 // An Xvfb of its own: -displayfd picks a free display number.
 class Xvfb {
@@ -87,4 +87,4 @@ void Pause(int ms);
 std::string TempFolder(const std::string& stem);
 std::string ReadFile(const std::string& path);
 
-}  // namespace x11test
+}  // namespace tesra_test
