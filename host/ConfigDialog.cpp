@@ -9,6 +9,10 @@ int IsChecked(HWND dialog, int id) {
   return IsDlgButtonChecked(dialog, id) == BST_CHECKED ? 1 : 0;
 }
 
+// The radio button of each stored shape, by its number.
+const int kShapeButtons[kShapeCount] = {IDC_SIMPLEX, IDC_CUBE,    IDC_CELL16,
+                                        IDC_CELL24,  IDC_CELL120, IDC_CELL600};
+
 }  // namespace
 
 INT_PTR CALLBACK ConfigDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
@@ -19,7 +23,9 @@ INT_PTR CALLBACK ConfigDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
       CheckDlgButton(dialog, IDC_OPAQUE, static_cast<UINT>(ss->OpaqueSetting));
       CheckDlgButton(dialog, IDC_ROTATE3D, static_cast<UINT>(ss->Rotate3DSetting));
       CheckDlgButton(dialog, IDC_CUBE, static_cast<UINT>(ss->CubeSetting));
-      CheckDlgButton(dialog, IDC_SIMPLEX, ss->CubeSetting == 0 ? 1 : 0);
+      for (int shape = 0; shape < kShapeCount; ++shape) {
+        if (shape != 1) CheckDlgButton(dialog, kShapeButtons[shape], ss->ShapeSetting == shape);
+      }
       return TRUE;
 
     case WM_COMMAND:
@@ -27,7 +33,13 @@ INT_PTR CALLBACK ConfigDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         case IDOK:
           ss->OpaqueSetting = IsChecked(dialog, IDC_OPAQUE);
           ss->Rotate3DSetting = IsChecked(dialog, IDC_ROTATE3D);
+          // Cube is the cube's button, as an older build reads it; the
+          // shape is the 4-simplex unless a new shape's button is checked.
           ss->CubeSetting = IsChecked(dialog, IDC_CUBE);
+          ss->ShapeSetting = ss->CubeSetting;
+          for (int shape = 2; shape < kShapeCount && !ss->CubeSetting; ++shape) {
+            if (IsChecked(dialog, kShapeButtons[shape])) ss->ShapeSetting = shape;
+          }
           ss->WriteConfigRegistry();
           EndDialog(dialog, IDOK);
           break;

@@ -104,9 +104,12 @@ LinuxCommand ParseLinuxCommand(const std::vector<std::string>& args, const char*
     } else if (a == "--turn3d" || a == "--no-turn3d") {
       o.rotate3D = a == "--turn3d";
     } else if (a == "--shape") {
-      o.cube = -1;
-      for (int s = 0; s < kShapeNameCount; ++s)
-        if (value == kShapeNames[s].name) o.cube = kShapeNames[s].cubeSetting;
+      o.cube = o.shape = -1;
+      for (int s = 0; s < kShapeNameCount; ++s) {
+        if (value != kShapeNames[s].name) continue;
+        o.cube = kShapeNames[s].cubeSetting;
+        o.shape = kShapeNames[s].shapeSetting;
+      }
       if (o.cube < 0) return fail("unknown shape \"" + value + "\"");
     } else if (a == "--speed") {
       o.speedIndex = ParseIndex(value, kSpeedCount);

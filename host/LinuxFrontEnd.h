@@ -9,7 +9,7 @@
 //   -window-id ID           --root as well, this window wins
 //   --wireframe, --opaque   override the stored settings for this run
 //   --turn3d, --no-turn3d
-//   --shape NAME            cube or simplex
+//   --shape NAME            cube, simplex, 16-cell, 24-cell, 120-cell or 600-cell
 //   --speed N               index 0-11 of the speed table
 //   --fps                   draw the frame rate in a corner
 //   --help, --version       print to standard output and exit 0

@@ -8,16 +8,19 @@ struct RunOverrides {
   int opaque = -1;         // 1 opaque faces, 0 wire frame, -1 the stored setting
   int rotate3D = -1;       // 1 or 0 the 3-D turn, -1 the stored setting
   int cube = -1;           // a CubeSetting value, -1 the stored setting
+  int shape = -1;          // a ShapeSetting value, -1 the stored setting
   int speedIndex = -1;     // a SpeedTable index, -1 the start value
   bool frameRate = false;  // draw the frame rate in a corner
 };
 
 extern RunOverrides Overrides;
 
-// One shape the command line can name, with the CubeSetting it stands for.
+// One shape the command line can name, with the CubeSetting and the
+// ShapeSetting it stands for.
 struct ShapeName {
   const char* name;
   int cubeSetting;
+  int shapeSetting;
 };
 extern const ShapeName kShapeNames[];
 extern const int kShapeNameCount;

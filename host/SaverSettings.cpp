@@ -38,7 +38,8 @@ TSaverSettings::TSaverSettings()
       CloseRequested(0),
       OpaqueSetting(1),
       CubeSetting(1),
-      Rotate3DSetting(1) {}
+      Rotate3DSetting(1),
+      ShapeSetting(1) {}
 
 void TSaverSettings::ReadGeneralRegistry() {
   PasswordDelay = 15;
@@ -57,12 +58,21 @@ void TSaverSettings::ReadConfigRegistry() {
   OpaqueSetting = 1;
   CubeSetting = 1;
   Rotate3DSetting = 1;
+  ShapeSetting = 1;
   HKEY key;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, kTesraKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
   QueryInt(key, "Opaque", &OpaqueSetting);
   QueryInt(key, "Cube", &CubeSetting);
   QueryInt(key, "Rotate3D", &Rotate3DSetting);
+  int shape = -1;
+  QueryInt(key, "Shape", &shape);
   RegCloseKey(key);
+  const bool cube = CubeSetting != 0;
+  if (shape >= 0 && shape < kShapeCount && (shape == 1) == cube) {
+    ShapeSetting = shape;
+  } else {
+    ShapeSetting = cube ? 1 : 0;
+  }
 }
 
 void TSaverSettings::WriteConfigRegistry() {
@@ -74,6 +84,7 @@ void TSaverSettings::WriteConfigRegistry() {
   SetDword(key, "Opaque", OpaqueSetting);
   SetDword(key, "Cube", CubeSetting);
   SetDword(key, "Rotate3D", Rotate3DSetting);
+  SetDword(key, "Shape", ShapeSetting);
   RegCloseKey(key);
 }
 

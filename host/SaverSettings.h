@@ -1,6 +1,6 @@
 #pragma once
 // The one record of the host's settings and saver-window state: the
-// system-wide screen-saver values, the saver's own three stored options, and
+// system-wide screen-saver values, the saver's own stored options, and
 // what the window procedure needs to decide when to close.
 #include "platform/Win32.h"
 
@@ -11,9 +11,12 @@ class TSaverSettings {
   // Grace period and mouse threshold from the system's screen-saver key;
   // defaults 15 seconds and 50 pixels.
   void ReadGeneralRegistry();
-  // The three stored options; each defaults to 1 (on).
+  // The stored options; each defaults to 1 (on), the shape to the 4-cube.
+  // A stored "Shape" counts only when it is in range and agrees with "Cube"
+  // (the 4-cube exactly when Cube is nonzero): an older build writes only
+  // "Cube", and its later choice must win over a stale "Shape".
   void ReadConfigRegistry();
-  // Writes the three options as REG_DWORD 1 or 0, creating the key.
+  // Writes the options as REG_DWORD, creating the key.
   void WriteConfigRegistry();
 
   // Marks the close as the saver's own and posts WM_CLOSE to the window.
@@ -35,6 +38,7 @@ class TSaverSettings {
   int OpaqueSetting;
   int CubeSetting;  // nonzero: the 4-cube; 0: the 4-simplex
   int Rotate3DSetting;
+  int ShapeSetting;  // 0 simplex, 1 4-cube, 2 16-cell, 3 24-cell, 4 120-cell, 5 600-cell
 };
 
 // The one settings object, created and deleted by WinMain.
@@ -43,3 +47,6 @@ extern TSaverSettings* ss;
 // Registry locations under HKEY_CURRENT_USER.
 extern const char* const kScreenSaversKey;
 extern const char* const kTesraKey;
+
+// Number of stored shapes; "Shape" runs from 0 to kShapeCount - 1.
+constexpr int kShapeCount = 6;

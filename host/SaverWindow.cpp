@@ -203,6 +203,7 @@ void DoSaver(HWND parent) {
 
   render::Opaque = ss->OpaqueSetting != 0;
   render::Cube = ss->CubeSetting != 0;
+  render::ShapeOption = static_cast<render::Shape>(ss->ShapeSetting);
   render::Rotate3D = ss->Rotate3DSetting != 0;
   render::dTheta4 = SpeedTable[SpeedIndex];
 

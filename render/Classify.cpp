@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "polytope/Geometry.h"
+#include "render/EdgeOrder.h"
 #include "render/Options.h"
 #include "render/Scene.h"
+#include "render/Shapes.h"
 
 namespace render {
 
@@ -155,6 +157,12 @@ void Classify(const polytope::PComplex& complex) {
     }
   }
 
+  // The 4-cube and the 4-simplex keep their exchange pass; the other shapes,
+  // with up to 1200 edges, sort their crossing edges by depth instead.
+  if (ShownShape != Shape::Tesseract && ShownShape != Shape::Simplex) {
+    OrderCrossingEdges(complex);
+    return;
+  }
   // Carried from the previous frame, the order needs only a few exchanges
   // as the picture turns.
   const int count = edges.count;

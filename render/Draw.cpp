@@ -7,6 +7,7 @@
 #include "render/Paint.h"
 #include "render/Entry.h"
 #include "render/Scene.h"
+#include "render/Shapes.h"
 
 namespace render {
 
@@ -17,14 +18,11 @@ void Draw(HWND window, polytope::PComplex& complex) {
   (void)masks;
 
   if (FirstFrame) {
-    if (Cube) {
-      complex.HyperCube(4, 1.0);
-    } else {
-      complex.Simplex(4, 2.0);
-    }
+    ShownShape = SelectedShape();
+    BuildShape(complex, ShownShape);
     Initialize(window);
     FirstFrame = false;
-    FillCellColours(Cube);
+    FillShapeColours(complex, ShownShape);
   }
 
   AdvanceMotion();

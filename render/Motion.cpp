@@ -24,6 +24,11 @@ const Rgb kSimplexColours[] = {{1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0
 
 template <int N>
 void Fill(const Rgb (&table)[N]) {
+  if (CellRed.size() < kCellColours) {
+    CellRed.resize(kCellColours);
+    CellGreen.resize(kCellColours);
+    CellBlue.resize(kCellColours);
+  }
   for (int c = 0; c < kCellColours; ++c) {
     const Rgb colour = c < N ? table[c] : Rgb{0, 0, 0};
     CellRed[c] = colour.r;

@@ -5,6 +5,7 @@ namespace render {
 bool Opaque = true;
 bool Rotate3D = true;
 bool Cube = true;
+Shape ShapeOption = Shape::Tesseract;
 bool Hold = false;
 bool Change = false;
 bool Turn4 = true;
@@ -15,11 +16,17 @@ void ResetOptions() {
   Opaque = true;
   Rotate3D = true;
   Cube = true;
+  ShapeOption = Shape::Tesseract;
   Hold = false;
   Change = false;
   Turn4 = true;
   dTheta4 = 0;
   LX = LY = LZ = 0;
+}
+
+Shape SelectedShape() {
+  if (Cube) return Shape::Tesseract;
+  return ShapeOption == Shape::Tesseract ? Shape::Simplex : ShapeOption;
 }
 
 }  // namespace render

@@ -36,7 +36,7 @@ std::vector<bool> FaceOnRim, FaceVisible;
 std::vector<bool> CellFront;
 std::vector<linalg::Column> CellCentroid;
 
-double CellRed[kCellColours], CellGreen[kCellColours], CellBlue[kCellColours];
+std::vector<double> CellRed, CellGreen, CellBlue;
 
 int Revolutions = 0;
 int RevolutionsPerPlane = 2;

@@ -59,9 +59,10 @@ extern std::vector<bool> FaceOnRim, FaceVisible;
 extern std::vector<bool> CellFront;
 extern std::vector<linalg::Column> CellCentroid;  // of the unrotated cells
 
-// Colour factor of each cell; enough entries for the 8 cells of the 4-cube.
+// Colour factor of each cell: one entry per cell, and at least the 8 of the
+// 4-cube's table.
 constexpr int kCellColours = 8;
-extern double CellRed[kCellColours], CellGreen[kCellColours], CellBlue[kCellColours];
+extern std::vector<double> CellRed, CellGreen, CellBlue;
 
 extern int Revolutions;          // full turns completed in the current plane
 extern int RevolutionsPerPlane;  // turns after which a new plane is drawn

@@ -52,7 +52,8 @@ using Clock = std::chrono::steady_clock;
 
 struct Config {
   const char* name;
-  bool cube, opaque;
+  render::Shape shape;
+  bool opaque;
   int width, height;
   std::vector<render::MonitorArea> monitors = {};  // none: the whole window
 };
@@ -83,7 +84,8 @@ HWND Window(int width, int height) {
 void Run(const Config& c, int frames) {
   render::Terminate();
   platform::headless::Use();
-  render::Cube = c.cube;
+  render::Cube = c.shape == render::Shape::Tesseract;
+  render::ShapeOption = c.shape;
   render::Opaque = c.opaque;
   render::Rotate3D = true;
   render::dTheta4 = 0.5;
@@ -169,23 +171,32 @@ const std::vector<render::MonitorArea> kMixed = {
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 3000;
+  using render::Shape;
   const Config configs[] = {
-      {"tesseract wire 1920x1080", true, false, 1920, 1080},
-      {"tesseract opaque 1920x1080", true, true, 1920, 1080},
-      {"simplex wire 1920x1080", false, false, 1920, 1080},
-      {"simplex opaque 1920x1080", false, true, 1920, 1080},
-      {"tesseract wire 152x112", true, false, 152, 112},
-      {"tesseract opaque 152x112", true, true, 152, 112},
-      {"simplex wire 152x112", false, false, 152, 112},
-      {"simplex opaque 152x112", false, true, 152, 112},
+      {"tesseract wire 1920x1080", Shape::Tesseract, false, 1920, 1080},
+      {"tesseract opaque 1920x1080", Shape::Tesseract, true, 1920, 1080},
+      {"simplex wire 1920x1080", Shape::Simplex, false, 1920, 1080},
+      {"simplex opaque 1920x1080", Shape::Simplex, true, 1920, 1080},
+      {"16-cell wire 1920x1080", Shape::Cell16, false, 1920, 1080},
+      {"16-cell opaque 1920x1080", Shape::Cell16, true, 1920, 1080},
+      {"24-cell wire 1920x1080", Shape::Cell24, false, 1920, 1080},
+      {"24-cell opaque 1920x1080", Shape::Cell24, true, 1920, 1080},
+      {"120-cell wire 1920x1080", Shape::Cell120, false, 1920, 1080},
+      {"120-cell opaque 1920x1080", Shape::Cell120, true, 1920, 1080},
+      {"600-cell wire 1920x1080", Shape::Cell600, false, 1920, 1080},
+      {"600-cell opaque 1920x1080", Shape::Cell600, true, 1920, 1080},
+      {"tesseract wire 152x112", Shape::Tesseract, false, 152, 112},
+      {"tesseract opaque 152x112", Shape::Tesseract, true, 152, 112},
+      {"simplex wire 152x112", Shape::Simplex, false, 152, 112},
+      {"simplex opaque 152x112", Shape::Simplex, true, 152, 112},
       // Three monitors of the size of the first rows: the classification
       // once, the painting three times, the copy three times as large.
-      {"tesseract wire 5760x1080", true, false, 5760, 1080},
-      {"tesseract wire 3x1920x1080", true, false, 5760, 1080, kThree},
-      {"tesseract opaque 3x1920x1080", true, true, 5760, 1080, kThree},
+      {"tesseract wire 5760x1080", Shape::Tesseract, false, 5760, 1080},
+      {"tesseract wire 3x1920x1080", Shape::Tesseract, false, 5760, 1080, kThree},
+      {"tesseract opaque 3x1920x1080", Shape::Tesseract, true, 5760, 1080, kThree},
       // Three monitors of different sizes and densities.
-      {"tesseract wire mixed 3", true, false, 4480, 1440, kMixed},
-      {"tesseract opaque mixed 3", true, true, 4480, 1440, kMixed},
+      {"tesseract wire mixed 3", Shape::Tesseract, false, 4480, 1440, kMixed},
+      {"tesseract opaque mixed 3", Shape::Tesseract, true, 4480, 1440, kMixed},
   };
   std::printf(
       "%d frames per row; times in microseconds, medians unless marked p90.\n"

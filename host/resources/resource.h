@@ -14,4 +14,8 @@
 #define IDC_SIMPLEX 103
 #define IDC_ROTATE3D 104
 #define IDC_SHAPE 105
+#define IDC_CELL16 106
+#define IDC_CELL24 107
+#define IDC_CELL120 108
+#define IDC_CELL600 109
 #define IDC_TEXT (-1)

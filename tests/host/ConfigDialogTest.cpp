@@ -70,7 +70,8 @@ TEST_F(ConfigDialogTest, ShowsTheDescribedControls) {
     shape = text;
     GetWindowTextA(GetDlgItem(dialog, IDC_ROTATE3D), text, sizeof text);
     rotate = text;
-    for (int id : {IDC_OPAQUE, IDC_CUBE, IDC_SIMPLEX, IDOK, IDCANCEL})
+    for (int id : {IDC_OPAQUE, IDC_CUBE, IDC_SIMPLEX, IDC_CELL16, IDC_CELL24, IDC_CELL120,
+                   IDC_CELL600, IDOK, IDCANCEL})
       allThere = allThere && GetDlgItem(dialog, id) != NULL;
     Click(200, IDCANCEL);
   });
@@ -115,6 +116,45 @@ TEST_F(ConfigDialogTest, OkWritesAllThreeCreatingTheKey) {
   EXPECT_EQ(Stored("Opaque"), 0u);
   EXPECT_EQ(Stored("Cube"), 0u);
   EXPECT_EQ(Stored("Rotate3D"), 1u);
+}
+
+// The radio button of each stored shape, by its number.
+const int kShapeButtons[] = {IDC_SIMPLEX, IDC_CUBE,    IDC_CELL16,
+                             IDC_CELL24,  IDC_CELL120, IDC_CELL600};
+
+TEST_F(ConfigDialogTest, OpensWithTheStoredShapeOnly) {
+  SetDword(kOwn, "Cube", 0);
+  SetDword(kOwn, "Shape", 4);
+  std::string checked;
+  RunDialog([&](HWND dialog) {
+    for (int id : kShapeButtons)
+      checked += IsDlgButtonChecked(dialog, id) == BST_CHECKED ? '1' : '0';
+    Click(200, IDCANCEL);
+  });
+  EXPECT_EQ(checked, "000010");  // the 120-cell
+}
+
+TEST_F(ConfigDialogTest, OkWithEachShapeWritesShapeAndCube) {
+  for (int shape = 0; shape < 6; ++shape) {
+    Restart();
+    // Start from another shape, so that the click is what decides.
+    SetDword(kOwn, "Cube", 0);
+    SetDword(kOwn, "Shape", shape == 3 ? 2 : 3);
+    std::string checked;
+    RunDialog([&](HWND dialog) {
+      Click(200, kShapeButtons[shape]);
+      hl::At(250, [&checked, dialog] {
+        for (int id : kShapeButtons)
+          checked += IsDlgButtonChecked(dialog, id) == BST_CHECKED ? '1' : '0';
+      });
+      Click(300, IDOK);
+    });
+    std::string expected(6, '0');
+    expected[shape] = '1';
+    EXPECT_EQ(checked, expected) << "a click checks one shape of the group";
+    EXPECT_EQ(Stored("Shape"), static_cast<DWORD>(shape));
+    EXPECT_EQ(Stored("Cube"), shape == 1 ? 1u : 0u) << shape;
+  }
 }
 
 TEST_F(ConfigDialogTest, CancelWritesNothing) {

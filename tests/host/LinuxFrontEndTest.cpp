@@ -14,6 +14,7 @@
 #include "host/host.h"
 #include "platform/headless/Headless.h"
 #include "render/Options.h"
+#include "render/Scene.h"
 #include "tests/host/HostFixture.h"
 
 namespace tesra_test {
@@ -187,6 +188,23 @@ TEST(LinuxFrontEndTest, UsageNamesEveryOptionAndShape) {
   }
 }
 
+TEST(LinuxFrontEndTest, ShapeNamesGiveCubeAndShape) {
+  const struct {
+    const char* name;
+    int cube, shape;
+  } cases[] = {{"cube", 1, 1},    {"simplex", 0, 0},  {"16-cell", 0, 2},
+               {"24-cell", 0, 3}, {"120-cell", 0, 4}, {"600-cell", 0, 5}};
+  for (const auto& c : cases) {
+    const LinuxCommand command =
+        ParseLinuxCommand({"tesra", "--shape", c.name, "/s"}, nullptr, NoRoot);
+    ASSERT_EQ(command.action, LinuxCommand::kRun) << c.name << ": " << command.error;
+    EXPECT_EQ(command.overrides.cube, c.cube) << c.name;
+    EXPECT_EQ(command.overrides.shape, c.shape) << c.name;
+  }
+  EXPECT_EQ(ParseLinuxCommand({"tesra", "--shape", "8-cell", "/s"}, nullptr, NoRoot).action,
+            LinuxCommand::kUsageError);
+}
+
 // ---- the overrides in a run of the host ----
 
 using RunOverridesTest = HostTest;
@@ -209,6 +227,17 @@ TEST_F(RunOverridesTest, OverridesHoldForTheSaverAndAreNeverStored) {
   hl::KeyDown(300, VK_ESCAPE);
   EXPECT_EQ(RunWinMain("tesra /s"), 0);
   EXPECT_TRUE(seen);
+
+  // A named shape beside the 4-cube and the 4-simplex.
+  Restart();
+  Overrides = {};
+  Overrides.cube = 0;
+  Overrides.shape = 4;
+  int cells = 0;
+  hl::At(200, [&] { cells = render::Polytope.faceLists[3].count; });
+  hl::KeyDown(300, VK_ESCAPE);
+  EXPECT_EQ(RunWinMain("tesra /s"), 0);
+  EXPECT_EQ(cells, 120);  // the 120-cell
 
   // The dialog shows and stores the stored settings, not the overrides.
   Restart();

@@ -8,6 +8,7 @@
 #include "platform/Image.h"
 #include "platform/headless/Headless.h"
 #include "render/Options.h"
+#include "render/Scene.h"
 #include "tests/host/HostFixture.h"
 
 namespace tesra_test {
@@ -119,6 +120,25 @@ TEST_F(SaverWindowTest, FullScreenTopMostWindowThatDraws) {
   for (const hl::SystemParametersCall& call : hl::SystemParametersCalls())
     if (call.action == SPI_SETSCREENSAVERRUNNING) running.push_back(call.uiParam);
   EXPECT_EQ(running, (std::vector<BOOL>{TRUE, FALSE}));
+}
+
+// The stored shape reaches the renderer: Shape 4 with Cube 0 shows the
+// 120-cell, and with Cube 1, as an older build leaves it, the 4-cube.
+TEST_F(SaverWindowTest, StoredShapeDecidesWhatIsDrawn) {
+  const struct {
+    DWORD cube, shape;
+    int cells;
+  } cases[] = {{0, 4, 120}, {1, 4, 8}, {0, 2, 16}};
+  for (const auto& c : cases) {
+    Restart();
+    SetDword("Software\\Zorvane\\Tesra", "Cube", c.cube);
+    SetDword("Software\\Zorvane\\Tesra", "Shape", c.shape);
+    int cells = -1;
+    hl::At(500, [&] { cells = render::Polytope.faceLists[3].count; });
+    hl::MouseMove(600, 101, 101);
+    EXPECT_FALSE(RunSaverUntil(1000));
+    EXPECT_EQ(cells, c.cells) << "Cube " << c.cube << ", Shape " << c.shape;
+  }
 }
 
 // ---- Several monitors ----

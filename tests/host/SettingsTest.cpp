@@ -85,5 +85,62 @@ TEST_F(SettingsTest, WritesAllThreeOptionsAsDwords) {
   EXPECT_EQ(reread.CubeSetting, 0);
 }
 
+// Which shape a stored pair gives. "Shape" counts only when it is in range and
+// agrees with "Cube"; otherwise "Cube" decides as it always did.
+TEST_F(SettingsTest, ShapeCountsOnlyWhenItAgreesWithCube) {
+  constexpr long kAbsent = -2;
+  struct Case {
+    long cube, shape;  // stored DWORDs, or kAbsent
+    int expected;
+  };
+  const Case cases[] = {
+      {kAbsent, kAbsent, 1},
+      {0, kAbsent, 0},
+      {1, kAbsent, 1},  // as before
+      {0, 0, 0},
+      {0, 2, 2},
+      {0, 3, 3},
+      {0, 4, 4},
+      {0, 5, 5},
+      {1, 1, 1},  // agreeing pairs
+      {0, 1, 0},  // the 4-simplex chosen later in an older build
+      {1, 4, 1},  // the 4-cube chosen later in an older build
+      {kAbsent, 3, 1},
+      {2, 3, 1},
+      {2, 1, 1},  // any nonzero Cube is the 4-cube
+      {0, 6, 0},
+      {1, 6, 1},
+      {0, 0xFFFFFFFF, 0},  // out of range
+  };
+  for (const Case& c : cases) {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kOwn, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+      RegDeleteValueA(key, "Cube");
+      RegDeleteValueA(key, "Shape");
+      RegCloseKey(key);
+    }
+    if (c.cube != kAbsent) SetDword(kOwn, "Cube", static_cast<DWORD>(c.cube));
+    if (c.shape != kAbsent) SetDword(kOwn, "Shape", static_cast<DWORD>(c.shape));
+    TSaverSettings settings;
+    settings.ShapeSetting = 9;
+    settings.ReadConfigRegistry();
+    EXPECT_EQ(settings.ShapeSetting, c.expected) << "Cube " << c.cube << ", Shape " << c.shape;
+    EXPECT_EQ(settings.CubeSetting, c.cube == kAbsent ? 1 : static_cast<int>(c.cube));
+  }
+}
+
+TEST_F(SettingsTest, WritesTheShapeBesideCube) {
+  TSaverSettings settings;
+  settings.CubeSetting = 0;
+  settings.ShapeSetting = 5;
+  settings.WriteConfigRegistry();
+  DWORD value = 99;
+  ASSERT_TRUE(GetDword(kOwn, "Shape", &value));
+  EXPECT_EQ(value, 5u);
+  TSaverSettings reread;
+  reread.ReadConfigRegistry();
+  EXPECT_EQ(reread.ShapeSetting, 5);
+}
+
 }  // namespace
 }  // namespace tesra_test

@@ -125,6 +125,41 @@ TEST_F(Painting, WireFrameShowsThePenColoursOfItsEdges) {
   }
 }
 
+// The four shapes beside the 4-cube and the 4-simplex, in both modes, at the
+// full screen and in the preview: pen colours only in the wire frame, the
+// shaded colours of the visible rim faces only with opaque faces.
+TEST_F(Painting, OtherShapesShowOnlyTheirPenOrFaceColours) {
+  const render::Shape shapes[] = {render::Shape::Cell16, render::Shape::Cell24,
+                                  render::Shape::Cell120, render::Shape::Cell600};
+  for (render::Shape shape : shapes) {
+    for (bool opaque : {false, true}) {
+      for (const Size& size : kSizes) {
+        SCOPED_TRACE("shape " + std::to_string(static_cast<int>(shape)) +
+                     (opaque ? " opaque " : " wire ") + std::to_string(size.width));
+        TearDown();
+        SetUp();
+        render::Cube = false;
+        render::ShapeOption = shape;
+        render::Opaque = opaque;
+        FirstFrame(size.width, size.height, size.preview);
+        for (int i = 0; i < 60; ++i) Frame();
+        const Picture p = Look(window_);
+        const std::set<COLORREF> expected = opaque ? FaceColours() : PenColours();
+        ASSERT_FALSE(expected.empty());
+        for (const auto& [colour, count] : p.colours) {
+          EXPECT_EQ(expected.count(colour), 1u) << "stray colour " << std::hex << colour;
+        }
+        if (opaque) {
+          EXPECT_GE(p.colours.size() * 2, expected.size());
+        } else {
+          for (COLORREF pen : expected) EXPECT_GT(p.colours.count(pen), 0u) << std::hex << pen;
+        }
+        ExpectInsideErase(p);
+      }
+    }
+  }
+}
+
 TEST_F(Painting, PaleYellowEdgesOnlyWithThreeCellsInFront) {
   render::Opaque = false;
   FirstFrame(152, 112);

@@ -64,6 +64,20 @@ TEST(TesraRender, OpaqueSimplexFrames) {
   EXPECT_LT(image.Count(RGB(0, 0, 0)), 320 * 200);
 }
 
+TEST(TesraRender, DrawsEveryShapeByName) {
+  std::system(("mkdir -p '" + kDir + "'").c_str());
+  for (const char* shape : {"simplex", "cube", "16-cell", "24-cell", "120-cell", "600-cell"}) {
+    const std::string prefix = kDir + "/" + shape;
+    ASSERT_EQ(RunTool(std::string("--size 160x120 --mode opaque --count 1 --shape ") + shape +
+                      " --out '" + prefix + "'"),
+              0)
+        << shape;
+    platform::Image image;
+    ASSERT_TRUE(platform::ReadPng(prefix + "-00001.png", &image)) << shape;
+    EXPECT_LT(image.Count(RGB(0, 0, 0)), 160 * 120) << shape;
+  }
+}
+
 // The virtual screen of a layout with a monitor left of the primary: one
 // picture on each monitor, nothing in the corner that no monitor covers.
 TEST(TesraRender, MonitorLayoutRendersTheVirtualScreen) {
@@ -94,9 +108,9 @@ TEST(TesraRender, MonitorLayoutRendersTheVirtualScreen) {
 
 TEST(TesraRender, RejectsBadArguments) {
   for (const char* args :
-       {"--size 0x10", "--size 10", "--shape sphere", "--frames 0", "--count", "--speed -1",
-        "--bogus 1", "--monitors 640x480", "--monitors 640x480+0+0,", "--monitors 0x480+0+0",
-        "--monitors 640x480+0+0@0", "--monitors 640x480+0+0x",
+       {"--size 0x10", "--size 10", "--shape sphere", "--shape 8-cell", "--frames 0", "--count",
+        "--speed -1", "--bogus 1", "--monitors 640x480", "--monitors 640x480+0+0,",
+        "--monitors 0x480+0+0", "--monitors 640x480+0+0@0", "--monitors 640x480+0+0x",
         "--monitors 16000x10+0+0,10x10+17000+0"}) {
     EXPECT_EQ(RunTool(args), 2) << args;
   }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tesra.scr /c: the dialog as the resource describes it, its controls filled
-# from the stored options, OK storing all three options as REG_DWORD (and a
-# following /s drawing the 4-simplex in wire frame), Cancel storing nothing.
+# from the stored options, OK storing the options as REG_DWORD (and a
+# following /s drawing the 4-simplex in wire frame, or the 120-cell), Cancel
+# storing nothing.
 # shellcheck source=tests/wine/lib.sh disable=SC2154
 source "$(dirname "$0")/lib.sh"
 
@@ -14,11 +15,15 @@ CAPTION='Tesra Screen Saver Configuration Dialog'
 # ("*" for the credit lines, whose wording is free). The radio buttons' tab
 # stops are not checked: the system moves WS_TABSTOP to the checked one.
 EXPECTED_CONTROLS='
-105 button 7 0x20000 12 53 70 49 Shape
+105 button 7 0x20000 12 53 170 49 Shape
 101 button 3 0x10000 13 22 56 10 Opaque
 104 button 3 0x10000 13 38 119 10 3-D rotation of projected image
 102 button 9 0 23 66 53 12 Cube
 103 button 9 0 23 82 53 12 Simplex
+106 button 9 0 80 66 45 12 16-cell
+107 button 9 0 80 82 45 12 24-cell
+108 button 9 0 135 66 45 12 120-cell
+109 button 9 0 135 82 45 12 600-cell
 1 button 1 0x10000 194 71 50 14 OK
 2 button 0 0x10000 194 88 50 14 Cancel
 -1 static 2 0 143 20 100 8 *
@@ -33,15 +38,17 @@ open_dialog() {
   wait_window "$CAPTION" >/dev/null
 }
 
-# check_states OPAQUE ROTATE3D CUBE SIMPLEX: the check state of the four
-# option controls.
+# check_states OPAQUE ROTATE3D CUBE SIMPLEX [16 24 120 600]: the check state
+# of the option controls; the four new shapes' buttons only when given.
 check_states() {
   local states
   states=$(probe dialog "$CAPTION" |
-    awk '$1 == "control" { split($2, id, "="); split($5, c, "="); s[id[2]] = c[2] }
-         END { print s[101], s[104], s[102], s[103] }')
-  [ "$states" = "$*" ] || fail "Opaque, 3-D, Cube, Simplex checked: $states, expected $*"
-  note "Opaque, 3-D, Cube, Simplex checked: $states"
+    awk -v all=$# '$1 == "control" { split($2, id, "="); split($5, c, "="); s[id[2]] = c[2] }
+         END { printf "%s %s %s %s", s[101], s[104], s[102], s[103]
+               if (all > 4) printf " %s %s %s %s", s[106], s[107], s[108], s[109]
+               print "" }')
+  [ "$states" = "$*" ] || fail "Opaque, 3-D, shapes checked: $states, expected $*"
+  note "Opaque, 3-D, shapes checked: $states"
 }
 
 # layout_errors LAYOUT BX BY: how the probe's lines differ from
@@ -106,7 +113,7 @@ check_layout() {
   for x in $bx $((bx - 1)) $((bx + 1)); do
     for y in $by $((by - 1)) $((by + 1)); do
       if [ -z "$(layout_errors "$1" "$x" "$y")" ]; then
-        note "all 12 controls have their id, class, style, place and text (base units $x x $y)"
+        note "all 16 controls have their id, class, style, place and text (base units $x x $y)"
         return 0
       fi
     done
@@ -140,14 +147,14 @@ check_layout "$layout"
 # With no stored options everything starts checked. Space clears "Opaque"
 # (the first tab stop has the focus), two tabs reach the shape group at
 # "Cube", Down selects "Simplex", Return presses the default button OK.
-check_states 1 1 1 0
+check_states 1 1 1 0 0 0 0 0
 xdotool key space Tab Tab Down
-check_states 0 1 0 1
+check_states 0 1 0 1 0 0 0 0
 xdotool key Return
 expect_exit "$dlg" 2000 "OK"
 stored=$(reg_values "$TESRA_KEY" | sort | tr '\n' ' ')
 note "stored: $stored"
-[ "$stored" = "Cube REG_DWORD 0x0 Opaque REG_DWORD 0x0 Rotate3D REG_DWORD 0x1 " ] ||
+[ "$stored" = "Cube REG_DWORD 0x0 Opaque REG_DWORD 0x0 Rotate3D REG_DWORD 0x1 Shape REG_DWORD 0x0 " ] ||
   fail "OK stored \"$stored\""
 
 # The next /s shows the 4-simplex in wire frame: pens only. The tesseract's
@@ -180,6 +187,24 @@ note "simplex made opaque: $counts"
 [ "$(field "$counts" shades)" -ge 2 ] || fail "fewer than two shaded faces"
 xdotool key x
 expect_exit "$saver" 1000 "saver after X"
+
+# The four new shapes follow "Simplex" in the group: Down three more times
+# reaches the 120-cell, and OK stores Shape 4 with Cube 0, which an older
+# build reads as the 4-simplex. The dialog opens again with it chosen.
+reg_reset
+open_dialog
+xdotool key Tab Tab Down Down Down Down
+check_states 1 1 0 0 0 0 1 0
+xdotool key Return
+expect_exit "$dlg" 2000 "OK on the 120-cell"
+stored=$(reg_values "$TESRA_KEY" | sort | tr '\n' ' ')
+note "stored: $stored"
+[ "$stored" = "Cube REG_DWORD 0x0 Opaque REG_DWORD 0x1 Rotate3D REG_DWORD 0x1 Shape REG_DWORD 0x4 " ] ||
+  fail "OK on the 120-cell stored \"$stored\""
+open_dialog
+check_states 1 1 0 0 0 0 1 0
+xdotool key Escape
+expect_exit "$dlg" 2000 "Escape"
 
 # ------------------------------------------------ stored values; Cancel
 # Stored zeros open the dialog with the box clear and "Simplex" chosen; a

@@ -26,7 +26,7 @@ icons=$(field "$summary" icons)
 [[ "$dialog" == "dialog104 "* ]] || fail "no dialog 104"
 [ "$(field "$dialog" at)" = 10,10 ] || fail "dialog 104 not at 10,10: $dialog"
 [ "$(field "$dialog" size)" = 251x153 ] || fail "dialog 104 not of 251 x 153: $dialog"
-[ "$(field "$dialog" controls)" = 12 ] || fail "dialog 104 has not 12 controls: $dialog"
+[ "$(field "$dialog" controls)" = 16 ] || fail "dialog 104 has not 16 controls: $dialog"
 [ "$(field "$dialog" font)" = 8,System ] || fail "dialog 104 not in System 8: $dialog"
 [ "${dialog#* caption=}" = "Tesra Screen Saver Configuration Dialog" ] ||
   fail "dialog 104 caption: $dialog"

@@ -7,7 +7,7 @@
 //     --monitors LIST    render the virtual screen of these monitors, each
 //                        WxH+X+Y[@DPI] (screen coordinates, the primary
 //                        first, 96 dpi by default), separated by commas
-//     --shape cube|simplex
+//     --shape simplex|cube|16-cell|24-cell|120-cell|600-cell
 //     --mode wire|opaque
 //     --turn3d on|off    orbit of the 3-D eye (default on)
 //     --speed DEG        4-D step in degrees per frame (default 0.5)
@@ -37,7 +37,8 @@ namespace {
 
 struct Settings {
   int width = 1920, height = 1080;
-  bool cube = true, opaque = false, turn3d = true;
+  render::Shape shape = render::Shape::Tesseract;
+  bool opaque = false, turn3d = true;
   double speed = 0.5;
   std::set<int> frames;
   bool seeded = false;
@@ -51,7 +52,7 @@ int Usage(const char* why) {
   std::fprintf(stderr,
                "tesra-render: %s\n"
                "usage: tesra-render [--size WxH | --preview | --monitors WxH+X+Y[@DPI],...]\n"
-               "       [--shape cube|simplex]\n"
+               "       [--shape simplex|cube|16-cell|24-cell|120-cell|600-cell]\n"
                "       [--mode wire|opaque] [--turn3d on|off] [--speed DEG]\n"
                "       [--frames N,M,... | --count N] [--seed N] [--out PREFIX] [--ps FILE]\n",
                why);
@@ -64,6 +65,20 @@ bool ParseInt(const char* text, int low, int high, int* value) {
   if (end == text || *end != '\0' || v < low || v > high) return false;
   *value = static_cast<int>(v);
   return true;
+}
+
+// The names of the shapes, in the order of their stored numbers.
+const char* const kShapeNames[render::kShapeCount] = {"simplex", "cube",     "16-cell",
+                                                      "24-cell", "120-cell", "600-cell"};
+
+bool ParseShape(const std::string& name, render::Shape* shape) {
+  for (int i = 0; i < render::kShapeCount; ++i) {
+    if (name == kShapeNames[i]) {
+      *shape = static_cast<render::Shape>(i);
+      return true;
+    }
+  }
+  return false;
 }
 
 bool ParseFrames(const std::string& list, std::set<int>* frames) {
@@ -147,8 +162,7 @@ int Parse(int argc, char** argv, Settings* s) {
     } else if (arg == "--monitors") {
       if (!ParseMonitors(v, s))
         return Usage("--monitors takes WxH+X+Y[@DPI],... with a virtual screen of at most 16384");
-    } else if (arg == "--shape" && (v == "cube" || v == "simplex")) {
-      s->cube = v == "cube";
+    } else if (arg == "--shape" && ParseShape(v, &s->shape)) {
     } else if (arg == "--mode" && (v == "wire" || v == "opaque")) {
       s->opaque = v == "opaque";
     } else if (arg == "--turn3d" && (v == "on" || v == "off")) {
@@ -223,7 +237,8 @@ int main(int argc, char** argv) {
   }
   render::Opaque = s.opaque;
   render::Rotate3D = s.turn3d;
-  render::Cube = s.cube;
+  render::Cube = s.shape == render::Shape::Tesseract;
+  render::ShapeOption = s.shape;
   render::dTheta4 = s.speed;
   render::Turn4 = s.speed != 0;
 
