@@ -20,7 +20,7 @@ fail() {
 }
 
 for tool in xscreensaver xscreensaver-command setpriv; do
-  command -v "$tool" >/dev/null || { echo "daemon: $tool is missing; skipped"; exit 77; }
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 
 user=tesra-xs-test
@@ -69,13 +69,22 @@ hack_pids() {
 }
 
 start_xvfb -ac
-as_user xscreensaver -no-splash >"$log" 2>&1 &
-DAEMON_PID=$!
-for i in $(seq 100); do
-  as_user xscreensaver-command -time >/dev/null 2>&1 && break
-  kill -0 "$DAEMON_PID" 2>/dev/null || fail "the daemon ended"
-  sleep 0.1
+# On a loaded machine the daemon has been seen to end at once without a
+# word; it is started again then, a few times at most.
+for attempt in 1 2 3; do
+  as_user xscreensaver -no-splash >"$log" 2>&1 &
+  DAEMON_PID=$!
+  for i in $(seq 100); do
+    as_user xscreensaver-command -time >/dev/null 2>&1 && break 2
+    kill -0 "$DAEMON_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  wait "$DAEMON_PID" 2>/dev/null || true
+  echo "daemon: the daemon ended at once (attempt $attempt)" >&2
+  sed 's/^/  xscreensaver: /' "$log" | tail -5 >&2
+  DAEMON_PID=
 done
+[ -n "$DAEMON_PID" ] || fail "the daemon ended"
 as_user xscreensaver-command -time >/dev/null 2>&1 || fail "the daemon does not answer"
 
 echo "=== -activate"
