@@ -217,13 +217,14 @@ void PaintMemory() {
 }
 
 void CopyToWindow(HDC dc, bool whole) {
-  if (whole || Areas.size() <= 1) {
+  if (whole) {
     BitBlt(dc, 0, 0, ClientRect.right - ClientRect.left, ClientRect.bottom - ClientRect.top, MemDC,
            0, 0, SRCCOPY);
     return;
   }
-  // Several monitors: each copies what its painting changed, so the black
-  // between their pictures is not copied again every frame.
+  // Each area copies what its painting changed: the window already holds
+  // every other pixel of the memory bitmap, so the picture is the same as
+  // after a copy of the whole area, at the cost of what moved.
   for (const Area& a : Areas) {
     if (IsEmpty(a.changed)) continue;
     BitBlt(dc, a.changed.left, a.changed.top, a.changed.right - a.changed.left,
