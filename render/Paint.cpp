@@ -23,14 +23,57 @@ LONG ToPixel(double v) {
   return static_cast<LONG>(std::trunc(v));
 }
 
-// Wide pens reach `margin` pixels beyond the points recorded in Erc: one at
-// the specified widths, more on a scaled monitor.
-void Erase(int margin) {
-  Erc.left -= margin;
-  Erc.top -= margin;
-  Erc.right += margin;
-  Erc.bottom += margin;
-  FillRect(MemDC, &Erc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+// The area whose painting is being recorded, and the width of the pen
+// its edges are drawn with; null outside PaintArea.
+Area* Recording = nullptr;
+int StrokeWidth = 1;
+
+HPEN BlackPen(Area& area, int width) {
+  for (const auto& [w, pen] : area.blackPens) {
+    if (w == width) return pen;
+  }
+  const HPEN pen = CreatePen(PS_SOLID, width, RGB(0, 0, 0));
+  area.blackPens.emplace_back(width, pen);
+  return pen;
+}
+
+// Black over exactly the pixels the last painting of area set: its lines
+// again with black pens of their widths, its polygons with the black
+// brush. Every other pixel of the area is black already, so the bitmap is
+// what a black rectangle over the last frame would leave, at the cost of
+// the pixels drawn rather than of their bounding box. Before anything is
+// recorded, the rectangle: wide pens reach `margin` pixels beyond the
+// points recorded in Erc, one at the specified widths, more on a scaled
+// monitor.
+void Erase(Area& area, int margin) {
+  if (area.recorded) {
+    for (const Area::Stroke& s : area.strokes) {
+      SelectObject(MemDC, BlackPen(area, s.width));
+      MoveToEx(MemDC, s.from.x, s.from.y, nullptr);
+      LineTo(MemDC, s.to.x, s.to.y);
+    }
+    if (!area.polygonSizes.empty()) {
+      SetPolyFillMode(MemDC, ALTERNATE);
+      SelectObject(MemDC, GetStockObject(NULL_PEN));
+      SelectObject(MemDC, GetStockObject(BLACK_BRUSH));
+      const POINT* p = area.polygonPoints.data();
+      for (int n : area.polygonSizes) {
+        Polygon(MemDC, p, n);
+        p += n;
+      }
+      SelectObject(MemDC, GetStockObject(WHITE_BRUSH));
+    }
+  } else {
+    Erc.left -= margin;
+    Erc.top -= margin;
+    Erc.right += margin;
+    Erc.bottom += margin;
+    FillRect(MemDC, &Erc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  }
+  area.strokes.clear();
+  area.polygonPoints.clear();
+  area.polygonSizes.clear();
+  area.recorded = true;
   Erc.left = ClientRect.right;
   Erc.right = ClientRect.left;
   Erc.top = ClientRect.bottom;
@@ -69,16 +112,20 @@ void PaintFaces(const polytope::PComplex& device) {
 void PaintEdges(const polytope::PComplex& device, const Area& area) {
   const int count = Polytope.faceLists[1].count;
   SelectObject(MemDC, area.hidden);
+  StrokeWidth = AreaPenWidth(area, area.hidden);
   for (int e = 0; e < count; ++e) {
     if (EdgePen[e] == PenHidden) device.DrawEdge(MemDC, e);
   }
   for (int i = 0; i < count; ++i) {
     const int e = EdgeOrder[i];
     if (EdgePen[e] == PenVisible || EdgePen[e] == PenHidden || EdgePen[e] == nullptr) continue;
-    SelectObject(MemDC, AreaPen(area, EdgePen[e]));
+    const HPEN pen = AreaPen(area, EdgePen[e]);
+    SelectObject(MemDC, pen);
+    StrokeWidth = AreaPenWidth(area, pen);
     device.DrawEdge(MemDC, e);
   }
   SelectObject(MemDC, area.visible);
+  StrokeWidth = AreaPenWidth(area, area.visible);
   for (int e = 0; e < count; ++e) {
     if (EdgePen[e] == PenVisible) device.DrawEdge(MemDC, e);
   }
@@ -115,12 +162,14 @@ RECT Union(const RECT& a, const RECT& b, const RECT& limit) {
 void PaintArea(Area& area, const polytope::PComplex& device) {
   Erc = area.erc;
   const RECT erased = Grown(area.erc, area.margin);
-  Erase(area.margin);
+  Erase(area, area.margin);
+  Recording = &area;
   if (Opaque) {
     PaintFaces(device);
   } else {
     PaintEdges(device, area);
   }
+  Recording = nullptr;
   area.erc = Erc;
   // Erc bounds points; the pixels lie up to the margin beyond, and its
   // right and bottom are the last column and row, hence one more.
@@ -202,6 +251,11 @@ void DrawFace(HDC dc, const polytope::PComplex& complex, int f) {
     UpdateErc(points[i].x, points[i].y);
   }
   Polygon(dc, points.data(), n);
+  if (Recording) {
+    Recording->polygonPoints.insert(Recording->polygonPoints.end(), points.begin(),
+                                    points.begin() + n);
+    Recording->polygonSizes.push_back(n);
+  }
 }
 
 void PaintMemory() {
@@ -259,6 +313,7 @@ void Paint(HWND window, const polytope::PComplex& complex) {
 // without the platform. The complex holds device coordinates.
 void polytope::PComplex::DrawEdge(HDC__* dc, int e) const {
   const Face& edge = faceLists[1].faces[e];
+  POINT ends[2];
   for (int k = 0; k < 2; ++k) {
     const int v = static_cast<int>(edge.facets[k].face - faceLists[0].faces);
     const POINT p = render::ScreenPoint(vertices[v]);
@@ -268,5 +323,8 @@ void polytope::PComplex::DrawEdge(HDC__* dc, int e) const {
       LineTo(dc, p.x, p.y);
     }
     render::UpdateErc(p.x, p.y);
+    ends[k] = p;
   }
+  if (render::Recording)
+    render::Recording->strokes.push_back({ends[0], ends[1], render::StrokeWidth});
 }
