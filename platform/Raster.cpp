@@ -35,6 +35,26 @@ void Touched::AddRect(int left, int top, int right, int bottom) {
   box.bottom = std::max<LONG>(box.bottom, bottom);
 }
 
+// Showing one more box costs a request and its set-up in the display
+// server: about as much as copying this many pixels more.
+constexpr int64_t kBandOverhead = 4096;
+
+void Touched::AddSpan(int y, int left, int right) {
+  AddRect(left, y, right, y + 1);
+  if (bandCount > 0) {
+    RECT& b = bands[bandCount - 1];
+    const int64_t l = std::min<int64_t>(b.left, left), r = std::max<int64_t>(b.right, right);
+    const int64_t merged = (r - l) * (y + 1 - b.top);
+    const int64_t apart =
+        int64_t{b.right - b.left} * (b.bottom - b.top) + (right - left) + kBandOverhead;
+    if (merged <= apart || bandCount == kMaxBands) {
+      b = RECT{static_cast<LONG>(l), b.top, static_cast<LONG>(r), y + 1};
+      return;
+    }
+  }
+  bands[bandCount++] = RECT{left, y, right, y + 1};
+}
+
 // ---- spans ----
 
 namespace {
@@ -632,11 +652,19 @@ void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surfac
                     static_cast<LONG>(dy0 + h)});
     return;
   }
-  if (whole && dest.copyOf != 0 && dest.copyOf == source.stamp) {
+  RECT look{static_cast<LONG>(dx0), static_cast<LONG>(dy0), static_cast<LONG>(dx0 + w),
+            static_cast<LONG>(dy0 + h)};
+  const bool again = whole && dest.copyOf != 0 && dest.copyOf == source.stamp;
+  if (again && touched) {
     // A whole surface copied again onto its own earlier copy can differ
-    // from it only where the source was drawn on since: that box is copied
-    // and reported as it is, since finding the pixels inside it that
-    // differ would cost more reads than the copy itself.
+    // from it only where the source was drawn on since; the pixels that
+    // differ there are what is shown.
+    look = source.drawn;
+    if (look.right <= look.left || look.bottom <= look.top) look = RECT{0, 0, 0, 0};
+  } else if (again) {
+    // Between memory bitmaps that box is copied as it is, since finding
+    // the pixels inside it that differ would cost more reads than the copy
+    // itself.
     RECT box = source.drawn;
     if (box.right <= box.left || box.bottom <= box.top) box = RECT{0, 0, 0, 0};
     const size_t boxBytes = sizeof(uint32_t) * static_cast<size_t>(box.right - box.left);
@@ -649,8 +677,6 @@ void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surfac
     if (touched) touched->AddRect(box.left, box.top, box.right, box.bottom);
     return;
   }
-  const RECT look{static_cast<LONG>(dx0), static_cast<LONG>(dy0), static_cast<LONG>(dx0 + w),
-                  static_cast<LONG>(dy0 + h)};
   // Only the pixels that differ are written, and the box around them is
   // what the call reports: a frame that repeats its predecessor costs one
   // read and shows nothing.
@@ -662,6 +688,7 @@ void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surfac
     int64_t a = look.left, b = look.right;
     if (!ChangedSpan(d, src, &a, &b)) continue;
     std::memcpy(d + a, src + a, sizeof(uint32_t) * static_cast<size_t>(b - a));
+    if (touched) touched->AddSpan(static_cast<int>(y), static_cast<int>(a), static_cast<int>(b));
     minX = std::min(minX, a);
     maxX = std::max(maxX, b);
     if (minY < 0) minY = y;
