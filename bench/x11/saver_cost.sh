@@ -7,6 +7,13 @@
 #
 #   bench/x11/saver_cost.sh [BUILD_DIR] [SECONDS] [REPETITIONS]
 #   SIZES="1280x720 1920x1080 3840x2160" (the default) picks the screens.
+#   BEFORE=OTHER_BUILD_DIR also runs that build's saver in every case,
+#   interleaved with this one, as "before:" cases (a build of an earlier
+#   commit, to measure a change).
+#   SCR=build/mingw/host/tesra.scr also runs the Windows build under Wine
+#   at the first size, in a private prefix, beside the Linux build; its
+#   server figure is Xvfb's plus wineserver's. SCR_BEFORE=another .scr
+#   runs beside it as "before:".
 #
 # For each screen size, in a private Xvfb, the cases run interleaved
 # (every case once, then every case again), so that a slow spell of the
@@ -104,6 +111,8 @@ printf '%-11s %-30s %-19s %-19s %-19s %7s\n' size "case ($seconds s, x$reps)" "s
 for size in $sizes; do
   start_server "$size"
   cases=(opaque-cube wire-cube opaque-simplex wire-simplex)
+  [ -n "${BEFORE:-}" ] && cases+=(before:opaque-cube before:wire-cube before:opaque-simplex
+    before:wire-simplex)
   [ -x "$hypercube" ] && cases+=(hypercube)
   [ -x "$peer" ] && cases+=(polytopes polytopes-wire)
   for _ in $(seq "$reps"); do
@@ -113,6 +122,10 @@ for size in $sizes; do
         wire-cube) options 0 1 && run "$c" "$tesra" /s ;;
         opaque-simplex) options 1 0 && run "$c" "$tesra" /s ;;
         wire-simplex) options 0 0 && run "$c" "$tesra" /s ;;
+        before:opaque-cube) options 1 1 && run "$c" "$BEFORE/host/tesra" /s ;;
+        before:wire-cube) options 0 1 && run "$c" "$BEFORE/host/tesra" /s ;;
+        before:opaque-simplex) options 1 0 && run "$c" "$BEFORE/host/tesra" /s ;;
+        before:wire-simplex) options 0 0 && run "$c" "$BEFORE/host/tesra" /s ;;
         hypercube) run "$c" "$hypercube" --root --delay 20000 ;;
         polytopes) run "$c" "$peer" --root --polytope 8-cell ;;
         polytopes-wire) run "$c" "$peer" --root --polytope 8-cell --wireframe ;;
@@ -127,6 +140,57 @@ for size in $sizes; do
   done
   stop_server
 done
+
+# The Windows build under Wine, in a prefix of its own made for this run.
+if [ -n "${SCR:-}" ] && command -v wine >/dev/null; then
+  size=${sizes%% *}
+  start_server "$size"
+  export WINEPREFIX=$work/wine WINEDEBUG=-all
+  wineboot -i >/dev/null 2>&1 || true
+  wineserver -w
+  wineserver -f -p >/dev/null 2>&1 &
+  wineserver_pid=$!
+  sleep 1
+  key='HKCU\Software\Zorvane\Tesra'
+  wine_options() {
+    wine reg add "$key" /v Opaque /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    wine reg add "$key" /v Cube /t REG_DWORD /d "$2" /f >/dev/null 2>&1
+    wine reg add "$key" /v Rotate3D /t REG_DWORD /d 1 /f >/dev/null 2>&1
+  }
+  wine_ticks() { awk '{print $14 + $15}' "/proc/$wineserver_pid/stat"; }
+  # As run, with wineserver's CPU added to the server's.
+  wine_run() {
+    local key=$1 before
+    shift
+    before=$(wine_ticks)
+    run "$key" "$@"
+    awk -v extra=$(($(wine_ticks) - before)) -v tick="$tick" \
+      'NR > 1 {print prev} {prev = $0} END {split(prev, f, " ")
+        printf "%.2f %.2f %.1f\n", f[1], f[2] + extra / tick, f[3]}' "$work/$key" >"$work/$key.new"
+    mv "$work/$key.new" "$work/$key"
+  }
+  wcases=(wine-opaque-cube wine-wire-cube)
+  [ -n "${SCR_BEFORE:-}" ] && wcases+=(before:wine-opaque-cube before:wine-wire-cube)
+  for _ in $(seq "$reps"); do
+    for c in "${wcases[@]}"; do
+      case $c in
+        wine-opaque-cube) wine_options 1 1 && wine_run "$c" wine "$SCR" /s ;;
+        wine-wire-cube) wine_options 0 1 && wine_run "$c" wine "$SCR" /s ;;
+        before:wine-opaque-cube) wine_options 1 1 && wine_run "$c" wine "$SCR_BEFORE" /s ;;
+        before:wine-wire-cube) wine_options 0 1 && wine_run "$c" wine "$SCR_BEFORE" /s ;;
+      esac
+    done
+  done
+  for c in "${wcases[@]}"; do
+    printf '%-11s %-30s %-19s %-19s %-19s %7s\n' "$size" "$c" "$(stat "$work/$c" 1)" \
+      "$(stat "$work/$c" 2)" "$(stat "$work/$c" 4)" "$(awk '$3 > m {m = $3} END {print m}' "$work/$c")"
+    rm -f "$work/$c"
+  done
+  wineserver -k 2>/dev/null || true
+  wait "$wineserver_pid" 2>/dev/null || true
+  unset WINEPREFIX
+  stop_server
+fi
 
 # The preview: a 152x112 child window, as the display settings show it.
 start_server 1280x720
