@@ -142,6 +142,13 @@ void RasterFillRect(Surface& s, int left, int top, int right, int bottom, uint32
   right = std::min(right, s.width);
   bottom = std::min(bottom, s.height);
   if (right <= left || bottom <= top) return;
+  // Black on a surface that was never drawn on changes nothing; leaving
+  // its memory untouched keeps the pages that no picture reaches
+  // unallocated. A window is still told to show the box.
+  if (pixel == 0 && s.blank) {
+    if (touched) touched->AddRect(left, top, right, bottom);
+    return;
+  }
   const size_t n = static_cast<size_t>(right - left);
   if (left == 0 && right == s.width) {
     // Whole rows are one block of memory.
@@ -682,11 +689,15 @@ void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surfac
   // read and shows nothing.
   const int64_t offX = sx0 - dx0, offY = sy0 - dy0;
   int64_t minX = look.right, maxX = look.left, minY = -1, maxY = -1;
+  // A destination never drawn on is all zero: compared with a zero row, so
+  // that its memory is written only where the source is not black.
+  static thread_local std::vector<uint32_t> zeros;
+  if (dest.blank && zeros.size() < static_cast<size_t>(dest.width)) zeros.resize(dest.width);
   for (int64_t y = look.top; y < look.bottom; ++y) {
     uint32_t* d = dest.Row(static_cast<int>(y));
     const uint32_t* src = source.Row(static_cast<int>(y + offY)) + offX;
     int64_t a = look.left, b = look.right;
-    if (!ChangedSpan(d, src, &a, &b)) continue;
+    if (!ChangedSpan(dest.blank ? zeros.data() : d, src, &a, &b)) continue;
     std::memcpy(d + a, src + a, sizeof(uint32_t) * static_cast<size_t>(b - a));
     if (touched) touched->AddSpan(static_cast<int>(y), static_cast<int>(a), static_cast<int>(b));
     minX = std::min(minX, a);

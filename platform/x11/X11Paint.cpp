@@ -78,7 +78,8 @@ bool CreateShared(State& st, XImage** image, XShmSegmentInfo* shm, int width, in
     XDestroyImage(im);
     return false;
   }
-  std::memset(im->data, 0, bytes);
+  // A new segment is zero already; leaving it untouched keeps the pages
+  // that no picture reaches unallocated.
   *image = im;
   return true;
 }
