@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/Paint.h"
 #include "render/Scene.h"
 
 namespace render {
@@ -113,6 +114,7 @@ void SetUpAreas() {
 }
 
 void ReleaseAreas() {
+  ReleaseBrushes();
   for (Area& a : Areas) {
     for (const auto& [width, pen] : a.blackPens) DeleteObject(pen);
     a.blackPens.clear();

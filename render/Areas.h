@@ -64,7 +64,8 @@ void MapToArea(view3d::Context& context, const RECT& area);
 // Builds Areas from the monitors set by SetMonitors, or from ClientRect, and
 // creates the pens; ViewContext takes the largest area's mapping.
 void SetUpAreas();
-// Deletes the pens that SetUpAreas made and forgets the areas.
+// Deletes the pens that SetUpAreas made and the face brushes, and forgets
+// the areas.
 void ReleaseAreas();
 
 // The width in pixels of pen, one of area's four.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "render/Areas.h"
@@ -80,6 +81,29 @@ void Erase(Area& area, int margin) {
   Erc.bottom = ClientRect.top;
 }
 
+// The face brushes of the last frame and of this one, by colour: a shade
+// that lasts from frame to frame keeps its brush, and those no face used
+// this frame are deleted at its end, so no more brushes live than one
+// frame paints.
+std::vector<std::pair<COLORREF, HBRUSH>> LastBrushes, FrameBrushes;
+
+HBRUSH FaceBrush(COLORREF colour) {
+  for (const auto& [c, brush] : FrameBrushes) {
+    if (c == colour) return brush;
+  }
+  for (auto it = LastBrushes.begin(); it != LastBrushes.end(); ++it) {
+    if (it->first != colour) continue;
+    const HBRUSH brush = it->second;
+    *it = LastBrushes.back();
+    LastBrushes.pop_back();
+    FrameBrushes.emplace_back(colour, brush);
+    return brush;
+  }
+  const HBRUSH brush = CreateSolidBrush(colour);
+  FrameBrushes.emplace_back(colour, brush);
+  return brush;
+}
+
 void PaintFaces(const polytope::PComplex& device) {
   SetPolyFillMode(MemDC, ALTERNATE);
   SelectObject(MemDC, GetStockObject(NULL_PEN));
@@ -94,17 +118,13 @@ void PaintFaces(const polytope::PComplex& device) {
       const int f = static_cast<int>(cell.facets[k].face - faces.faces);
       if (!FaceVisible[f]) continue;
       const double i = Intensity(Cos(Projected3, c, k, Light));
-      // A brush per face, made and deleted around it, so that no brush
-      // outlives the face it paints; both GDIs make that cheap.
-      const HBRUSH brush = CreateSolidBrush(RGB(static_cast<BYTE>(i * CellRed[c]),
-                                                static_cast<BYTE>(i * CellGreen[c]),
-                                                static_cast<BYTE>(i * CellBlue[c])));
-      SelectObject(MemDC, brush);
+      SelectObject(MemDC, FaceBrush(RGB(static_cast<BYTE>(i * CellRed[c]),
+                                        static_cast<BYTE>(i * CellGreen[c]),
+                                        static_cast<BYTE>(i * CellBlue[c]))));
       DrawFace(MemDC, device, f);
-      SelectObject(MemDC, GetStockObject(WHITE_BRUSH));
-      DeleteObject(brush);
     }
   }
+  SelectObject(MemDC, GetStockObject(WHITE_BRUSH));
 }
 
 // Hidden rim edges first, then the inner edges back to front, and the
@@ -267,6 +287,17 @@ void PaintMemory() {
       area.device->Device(Projected3, area.mapping);
       PaintArea(area, *area.device);
     }
+  }
+  // The brushes no face took this frame; none is selected any more.
+  for (const auto& [colour, brush] : LastBrushes) DeleteObject(brush);
+  LastBrushes.clear();
+  LastBrushes.swap(FrameBrushes);
+}
+
+void ReleaseBrushes() {
+  for (auto* list : {&LastBrushes, &FrameBrushes}) {
+    for (const auto& [colour, brush] : *list) DeleteObject(brush);
+    list->clear();
   }
 }
 

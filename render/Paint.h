@@ -22,6 +22,9 @@ void DrawFace(HDC dc, const polytope::PComplex& complex, int f);
 // own device mapping and pens. MemDC must exist.
 void PaintMemory();
 
+// Deletes the face brushes kept from frame to frame.
+void ReleaseBrushes();
+
 // Copies MemDC to the window's dc: in one block transfer when `whole`,
 // else each area's changed box (what its last painting erased or drew) in
 // one transfer each.
