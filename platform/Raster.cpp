@@ -578,14 +578,20 @@ constexpr int64_t kCompareChunk = 32;
 // not compared: it is copied whole.
 bool ChangedSpan(const uint32_t* d, const uint32_t* s, int64_t* a, int64_t* b) {
   int64_t lo = *a, hi = *b;
-  while (hi - lo >= kCompareChunk &&
-         std::memcmp(d + lo, s + lo, sizeof(uint32_t) * kCompareChunk) == 0)
-    lo += kCompareChunk;
+  // Long equal runs (the black around a picture) go in big chunks, so that
+  // the calls cost little beside the reads; the end is then found in small
+  // ones.
+  for (const int64_t chunk : {kCompareChunk * 16, kCompareChunk}) {
+    while (hi - lo >= chunk && std::memcmp(d + lo, s + lo, sizeof(uint32_t) * chunk) == 0)
+      lo += chunk;
+  }
   while (lo < hi && d[lo] == s[lo]) ++lo;
   if (lo == hi) return false;
-  while (hi - lo >= kCompareChunk && std::memcmp(d + hi - kCompareChunk, s + hi - kCompareChunk,
-                                                 sizeof(uint32_t) * kCompareChunk) == 0)
-    hi -= kCompareChunk;
+  for (const int64_t chunk : {kCompareChunk * 16, kCompareChunk}) {
+    while (hi - lo >= chunk &&
+           std::memcmp(d + hi - chunk, s + hi - chunk, sizeof(uint32_t) * chunk) == 0)
+      hi -= chunk;
+  }
   while (d[hi - 1] == s[hi - 1]) --hi;
   *a = lo;
   *b = hi;

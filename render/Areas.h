@@ -31,16 +31,14 @@ struct Area {
   RECT erc;      // what this area drew in the last frame, as Erc
   int margin;    // how far its widest pen reaches beyond the points drawn
   RECT changed;  // what the last painting erased or drew, within rect
-  // What the last painting drew, so that the next erases exactly its
-  // pixels: the lines with their pen widths, and the polygons filled, their
-  // points one after another. Until `recorded`, the erase is the rectangle.
+  // The lines the last painting drew with their pen widths, when it was a
+  // wire frame (`recorded`), so that the next erases exactly their pixels;
+  // otherwise the erase is the rectangle.
   struct Stroke {
     POINT from, to;
     int width;
   };
   std::vector<Stroke> strokes;
-  std::vector<POINT> polygonPoints;
-  std::vector<int> polygonSizes;
   bool recorded = false;
   // Black pens of the widths erased so far, made when first needed.
   std::vector<std::pair<int, HPEN>> blackPens;

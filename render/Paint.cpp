@@ -38,31 +38,19 @@ HPEN BlackPen(Area& area, int width) {
   return pen;
 }
 
-// Black over exactly the pixels the last painting of area set: its lines
-// again with black pens of their widths, its polygons with the black
-// brush. Every other pixel of the area is black already, so the bitmap is
-// what a black rectangle over the last frame would leave, at the cost of
-// the pixels drawn rather than of their bounding box. Before anything is
-// recorded, the rectangle: wide pens reach `margin` pixels beyond the
-// points recorded in Erc, one at the specified widths, more on a scaled
-// monitor.
+// Black over what the last painting of area drew. After a wire frame,
+// its lines again with black pens of their widths: every other pixel of
+// the area is black already, so the bitmap is what a black rectangle over
+// the last frame would leave, at the cost of the lines rather than of
+// their bounding box. After opaque faces, which cover most of that box
+// anyway, the rectangle: wide pens reach `margin` pixels beyond the points
+// recorded in Erc, one at the specified widths, more on a scaled monitor.
 void Erase(Area& area, int margin) {
   if (area.recorded) {
     for (const Area::Stroke& s : area.strokes) {
       SelectObject(MemDC, BlackPen(area, s.width));
       MoveToEx(MemDC, s.from.x, s.from.y, nullptr);
       LineTo(MemDC, s.to.x, s.to.y);
-    }
-    if (!area.polygonSizes.empty()) {
-      SetPolyFillMode(MemDC, ALTERNATE);
-      SelectObject(MemDC, GetStockObject(NULL_PEN));
-      SelectObject(MemDC, GetStockObject(BLACK_BRUSH));
-      const POINT* p = area.polygonPoints.data();
-      for (int n : area.polygonSizes) {
-        Polygon(MemDC, p, n);
-        p += n;
-      }
-      SelectObject(MemDC, GetStockObject(WHITE_BRUSH));
     }
   } else {
     Erc.left -= margin;
@@ -72,9 +60,8 @@ void Erase(Area& area, int margin) {
     FillRect(MemDC, &Erc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   }
   area.strokes.clear();
-  area.polygonPoints.clear();
-  area.polygonSizes.clear();
-  area.recorded = true;
+  // Only a wire frame is recorded, line by line, as it is drawn.
+  area.recorded = !Opaque;
   Erc.left = ClientRect.right;
   Erc.right = ClientRect.left;
   Erc.top = ClientRect.bottom;
@@ -271,11 +258,6 @@ void DrawFace(HDC dc, const polytope::PComplex& complex, int f) {
     UpdateErc(points[i].x, points[i].y);
   }
   Polygon(dc, points.data(), n);
-  if (Recording) {
-    Recording->polygonPoints.insert(Recording->polygonPoints.end(), points.begin(),
-                                    points.begin() + n);
-    Recording->polygonSizes.push_back(n);
-  }
 }
 
 void PaintMemory() {
