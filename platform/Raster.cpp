@@ -36,8 +36,9 @@ void Touched::AddRect(int left, int top, int right, int bottom) {
 }
 
 // Showing one more box costs a request and its set-up in the display
-// server: about as much as copying this many pixels more.
-constexpr int64_t kBandOverhead = 4096;
+// server: about as much as copying this many pixels more (measured with
+// Xvfb at 3840 x 2160, where a smaller figure cost the server more).
+constexpr int64_t kBandOverhead = 32768;
 
 void Touched::AddSpan(int y, int left, int right) {
   AddRect(left, y, right, y + 1);
