@@ -180,6 +180,17 @@ void NotifyPainted(HWND window, const RECT& box) {
   if (const Backend* b = SelectedBackend()) b->windowPainted(window, box);
 }
 
+void NotifyPaintedBands(HWND window, const RECT& box, const RECT* bands, int count) {
+  if (!window || box.right <= box.left) return;
+  const Backend* b = SelectedBackend();
+  if (!b) return;
+  if (count > 1 && b->windowPaintedBands) {
+    b->windowPaintedBands(window, bands, count);
+  } else {
+    b->windowPainted(window, box);
+  }
+}
+
 void ResetGdi() {
   GdiState& st = State();
   st.dcs.Clear();

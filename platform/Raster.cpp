@@ -35,6 +35,27 @@ void Touched::AddRect(int left, int top, int right, int bottom) {
   box.bottom = std::max<LONG>(box.bottom, bottom);
 }
 
+// Showing one more box costs a request and its set-up in the display
+// server: about as much as copying this many pixels more (measured with
+// Xvfb at 3840 x 2160, where a smaller figure cost the server more).
+constexpr int64_t kBandOverhead = 32768;
+
+void Touched::AddSpan(int y, int left, int right) {
+  AddRect(left, y, right, y + 1);
+  if (bandCount > 0) {
+    RECT& b = bands[bandCount - 1];
+    const int64_t l = std::min<int64_t>(b.left, left), r = std::max<int64_t>(b.right, right);
+    const int64_t merged = (r - l) * (y + 1 - b.top);
+    const int64_t apart =
+        int64_t{b.right - b.left} * (b.bottom - b.top) + (right - left) + kBandOverhead;
+    if (merged <= apart || bandCount == kMaxBands) {
+      b = RECT{static_cast<LONG>(l), b.top, static_cast<LONG>(r), y + 1};
+      return;
+    }
+  }
+  bands[bandCount++] = RECT{left, y, right, y + 1};
+}
+
 // ---- spans ----
 
 namespace {
@@ -122,6 +143,13 @@ void RasterFillRect(Surface& s, int left, int top, int right, int bottom, uint32
   right = std::min(right, s.width);
   bottom = std::min(bottom, s.height);
   if (right <= left || bottom <= top) return;
+  // Black on a surface that was never drawn on changes nothing; leaving
+  // its memory untouched keeps the pages that no picture reaches
+  // unallocated. A window is still told to show the box.
+  if (pixel == 0 && s.blank) {
+    if (touched) touched->AddRect(left, top, right, bottom);
+    return;
+  }
   const size_t n = static_cast<size_t>(right - left);
   if (left == 0 && right == s.width) {
     // Whole rows are one block of memory.
@@ -551,14 +579,20 @@ constexpr int64_t kCompareChunk = 32;
 // not compared: it is copied whole.
 bool ChangedSpan(const uint32_t* d, const uint32_t* s, int64_t* a, int64_t* b) {
   int64_t lo = *a, hi = *b;
-  while (hi - lo >= kCompareChunk &&
-         std::memcmp(d + lo, s + lo, sizeof(uint32_t) * kCompareChunk) == 0)
-    lo += kCompareChunk;
+  // Long equal runs (the black around a picture) go in big chunks, so that
+  // the calls cost little beside the reads; the end is then found in small
+  // ones.
+  for (const int64_t chunk : {kCompareChunk * 16, kCompareChunk}) {
+    while (hi - lo >= chunk && std::memcmp(d + lo, s + lo, sizeof(uint32_t) * chunk) == 0)
+      lo += chunk;
+  }
   while (lo < hi && d[lo] == s[lo]) ++lo;
   if (lo == hi) return false;
-  while (hi - lo >= kCompareChunk && std::memcmp(d + hi - kCompareChunk, s + hi - kCompareChunk,
-                                                 sizeof(uint32_t) * kCompareChunk) == 0)
-    hi -= kCompareChunk;
+  for (const int64_t chunk : {kCompareChunk * 16, kCompareChunk}) {
+    while (hi - lo >= chunk &&
+           std::memcmp(d + hi - chunk, s + hi - chunk, sizeof(uint32_t) * chunk) == 0)
+      hi -= chunk;
+  }
   while (d[hi - 1] == s[hi - 1]) --hi;
   *a = lo;
   *b = hi;
@@ -632,11 +666,19 @@ void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surfac
                     static_cast<LONG>(dy0 + h)});
     return;
   }
-  if (whole && dest.copyOf != 0 && dest.copyOf == source.stamp) {
+  RECT look{static_cast<LONG>(dx0), static_cast<LONG>(dy0), static_cast<LONG>(dx0 + w),
+            static_cast<LONG>(dy0 + h)};
+  const bool again = whole && dest.copyOf != 0 && dest.copyOf == source.stamp;
+  if (again && touched) {
     // A whole surface copied again onto its own earlier copy can differ
-    // from it only where the source was drawn on since: that box is copied
-    // and reported as it is, since finding the pixels inside it that
-    // differ would cost more reads than the copy itself.
+    // from it only where the source was drawn on since; the pixels that
+    // differ there are what is shown.
+    look = source.drawn;
+    if (look.right <= look.left || look.bottom <= look.top) look = RECT{0, 0, 0, 0};
+  } else if (again) {
+    // Between memory bitmaps that box is copied as it is, since finding
+    // the pixels inside it that differ would cost more reads than the copy
+    // itself.
     RECT box = source.drawn;
     if (box.right <= box.left || box.bottom <= box.top) box = RECT{0, 0, 0, 0};
     const size_t boxBytes = sizeof(uint32_t) * static_cast<size_t>(box.right - box.left);
@@ -649,19 +691,22 @@ void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surfac
     if (touched) touched->AddRect(box.left, box.top, box.right, box.bottom);
     return;
   }
-  const RECT look{static_cast<LONG>(dx0), static_cast<LONG>(dy0), static_cast<LONG>(dx0 + w),
-                  static_cast<LONG>(dy0 + h)};
   // Only the pixels that differ are written, and the box around them is
   // what the call reports: a frame that repeats its predecessor costs one
   // read and shows nothing.
   const int64_t offX = sx0 - dx0, offY = sy0 - dy0;
   int64_t minX = look.right, maxX = look.left, minY = -1, maxY = -1;
+  // A destination never drawn on is all zero: compared with a zero row, so
+  // that its memory is written only where the source is not black.
+  static thread_local std::vector<uint32_t> zeros;
+  if (dest.blank && zeros.size() < static_cast<size_t>(dest.width)) zeros.resize(dest.width);
   for (int64_t y = look.top; y < look.bottom; ++y) {
     uint32_t* d = dest.Row(static_cast<int>(y));
     const uint32_t* src = source.Row(static_cast<int>(y + offY)) + offX;
     int64_t a = look.left, b = look.right;
-    if (!ChangedSpan(d, src, &a, &b)) continue;
+    if (!ChangedSpan(dest.blank ? zeros.data() : d, src, &a, &b)) continue;
     std::memcpy(d + a, src + a, sizeof(uint32_t) * static_cast<size_t>(b - a));
+    if (touched) touched->AddSpan(static_cast<int>(y), static_cast<int>(a), static_cast<int>(b));
     minX = std::min(minX, a);
     maxX = std::max(maxX, b);
     if (minY < 0) minY = y;

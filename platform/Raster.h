@@ -29,14 +29,24 @@ namespace platform::detail {
 // A box around the pixels a drawing call set, for the back end to show: the
 // union of each primitive's bounds within the surface, so it may hold
 // pixels left alone (a diagonal line's corners). A block transfer reports
-// exactly the box of the pixels whose value it changed, except a whole
-// surface copied again onto its own earlier copy, which reports the box
-// the source was drawn on since. Empty (right <= left) when nothing was
-// set. Callers that show nothing pass no Touched.
+// exactly the box of the pixels whose value it changed (for a whole
+// surface copied again onto its own earlier copy, looking only where the
+// source was drawn on since). Empty (right <= left) when nothing was set.
+// Callers that show nothing pass no Touched.
+//
+// A block transfer also reports the changed pixels as bands: boxes of
+// whole rows, each around the changed spans of its rows, split where one
+// more box to show costs less than the unchanged pixels it leaves out.
+// None (bandCount 0) for every other call.
 struct Touched {
+  static constexpr int kMaxBands = 32;
   RECT box{0, 0, 0, 0};
+  RECT bands[kMaxBands];
+  int bandCount = 0;
   void Add(int x, int y);
   void AddRect(int left, int top, int right, int bottom);
+  // Row y changed in [left, right); rows come top to bottom.
+  void AddSpan(int y, int left, int right);
 };
 
 void RasterFillRect(Surface& s, int left, int top, int right, int bottom, uint32_t pixel,

@@ -3,7 +3,10 @@
 // of a window's client area, 0x00RRGGBB, rows top to bottom.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/Win32.h"
@@ -27,15 +30,19 @@ class LentPixels {
 class PixelStore {
  public:
   PixelStore() = default;
-  explicit PixelStore(size_t n) : own_(n, 0), data_(own_.data()), size_(n) {}
+  // Zeroed by calloc, so that large stores take pages from the system
+  // only where they are written.
+  explicit PixelStore(size_t n) : own_(Allocate(n)), data_(own_.get()), size_(n) {}
   PixelStore(std::shared_ptr<LentPixels> lent, size_t n)
       : lent_(std::move(lent)), data_(lent_->Data()), size_(n) {}
-  PixelStore(const PixelStore& o) : own_(o.begin(), o.end()), data_(own_.data()), size_(o.size_) {}
+  PixelStore(const PixelStore& o) : own_(Allocate(o.size_)), data_(own_.get()), size_(o.size_) {
+    if (size_) std::memcpy(data_, o.data_, size_ * sizeof(uint32_t));
+  }
   PixelStore& operator=(const PixelStore& o) {
     if (this != &o) *this = PixelStore(o);
     return *this;
   }
-  // Moving a vector keeps its buffer, so the pointer stays valid.
+  // Moving the owner keeps its buffer, so the pointer stays valid.
   PixelStore(PixelStore&& o) noexcept
       : own_(std::move(o.own_)), lent_(std::move(o.lent_)), data_(o.data_), size_(o.size_) {
     o.data_ = nullptr;
@@ -71,7 +78,16 @@ class PixelStore {
   }
 
  private:
-  std::vector<uint32_t> own_;
+  struct Free {
+    void operator()(uint32_t* p) const { std::free(p); }
+  };
+  static std::unique_ptr<uint32_t[], Free> Allocate(size_t n) {
+    if (n == 0) return nullptr;
+    auto* p = static_cast<uint32_t*>(std::calloc(n, sizeof(uint32_t)));
+    if (!p) throw std::bad_alloc();
+    return std::unique_ptr<uint32_t[], Free>(p);
+  }
+  std::unique_ptr<uint32_t[], Free> own_;
   std::shared_ptr<LentPixels> lent_;
   uint32_t* data_ = nullptr;
   size_t size_ = 0;
@@ -95,6 +111,10 @@ struct Surface {
   mutable RECT drawn{0, 0, 0, 0};
   mutable uint64_t stamp = 0;
   uint64_t copyOf = 0;
+  // Every pixel is still the zero it was made with: nothing was written.
+  // Its memory is then not read nor written where that can be avoided, so
+  // that pages no picture reaches are never allocated.
+  bool blank = true;
 
   Surface() = default;
   Surface(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h) {}
@@ -108,6 +128,7 @@ struct Surface {
   void Wrote(const RECT& box) {
     if (box.right <= box.left || box.bottom <= box.top) return;
     copyOf = 0;
+    blank = false;
     if (drawn.right <= drawn.left) {
       drawn = box;
       return;

@@ -227,6 +227,7 @@ std::shared_ptr<Surface> ClientSurface(Window& w) {
     if (w.surface) {
       const int rows = std::min(ch, w.surface->height), cols = std::min(cw, w.surface->width);
       for (int y = 0; y < rows; ++y) std::copy_n(w.surface->Row(y), cols, s->Row(y));
+      s->Wrote(RECT{0, 0, cols, rows});
     }
     w.surface = s;
   }

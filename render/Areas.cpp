@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/Paint.h"
 #include "render/Scene.h"
 
 namespace render {
@@ -113,7 +114,10 @@ void SetUpAreas() {
 }
 
 void ReleaseAreas() {
+  ReleaseBrushes();
   for (Area& a : Areas) {
+    for (const auto& [width, pen] : a.blackPens) DeleteObject(pen);
+    a.blackPens.clear();
     if (a.back == PenBack) continue;
     for (HPEN pen : {a.back, a.hidden, a.visible, a.front}) {
       if (pen) DeleteObject(pen);
@@ -121,6 +125,13 @@ void ReleaseAreas() {
   }
   Areas.clear();
   MainArea = 0;
+}
+
+int AreaPenWidth(const Area& area, HPEN pen) {
+  if (pen == area.back) return PenWidth(kPenBackSpec.width, area.scale);
+  if (pen == area.hidden) return PenWidth(kPenHiddenSpec.width, area.scale);
+  if (pen == area.front) return PenWidth(kPenFrontSpec.width, area.scale);
+  return PenWidth(kPenVisibleSpec.width, area.scale);
 }
 
 HPEN AreaPen(const Area& area, HPEN pen) {

@@ -9,6 +9,7 @@
 // ViewContext's and whose device coordinates are Device2; every other area
 // only maps the same eye coordinates to its own device coordinates.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/Win32.h"
@@ -30,6 +31,17 @@ struct Area {
   RECT erc;      // what this area drew in the last frame, as Erc
   int margin;    // how far its widest pen reaches beyond the points drawn
   RECT changed;  // what the last painting erased or drew, within rect
+  // The lines the last painting drew with their pen widths, when it was a
+  // wire frame (`recorded`), so that the next erases exactly their pixels;
+  // otherwise the erase is the rectangle.
+  struct Stroke {
+    POINT from, to;
+    int width;
+  };
+  std::vector<Stroke> strokes;
+  bool recorded = false;
+  // Black pens of the widths erased so far, made when first needed.
+  std::vector<std::pair<int, HPEN>> blackPens;
   // The pens of this area; the global ones when its scale is the largest
   // area's.
   HPEN back, hidden, visible, front;
@@ -50,8 +62,12 @@ void MapToArea(view3d::Context& context, const RECT& area);
 // Builds Areas from the monitors set by SetMonitors, or from ClientRect, and
 // creates the pens; ViewContext takes the largest area's mapping.
 void SetUpAreas();
-// Deletes the pens that SetUpAreas made and forgets the areas.
+// Deletes the pens that SetUpAreas made and the face brushes, and forgets
+// the areas.
 void ReleaseAreas();
+
+// The width in pixels of pen, one of area's four.
+int AreaPenWidth(const Area& area, HPEN pen);
 
 // The pen of area that stands for the class pen `pen` (one of the global
 // four, as the classification chose it).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "render/Areas.h"
@@ -23,18 +24,71 @@ LONG ToPixel(double v) {
   return static_cast<LONG>(std::trunc(v));
 }
 
-// Wide pens reach `margin` pixels beyond the points recorded in Erc: one at
-// the specified widths, more on a scaled monitor.
-void Erase(int margin) {
-  Erc.left -= margin;
-  Erc.top -= margin;
-  Erc.right += margin;
-  Erc.bottom += margin;
-  FillRect(MemDC, &Erc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+// The area whose painting is being recorded, and the width of the pen
+// its edges are drawn with; null outside PaintArea.
+Area* Recording = nullptr;
+int StrokeWidth = 1;
+
+HPEN BlackPen(Area& area, int width) {
+  for (const auto& [w, pen] : area.blackPens) {
+    if (w == width) return pen;
+  }
+  const HPEN pen = CreatePen(PS_SOLID, width, RGB(0, 0, 0));
+  area.blackPens.emplace_back(width, pen);
+  return pen;
+}
+
+// Black over what the last painting of area drew. After a wire frame,
+// its lines again with black pens of their widths: every other pixel of
+// the area is black already, so the bitmap is what a black rectangle over
+// the last frame would leave, at the cost of the lines rather than of
+// their bounding box. After opaque faces, which cover most of that box
+// anyway, the rectangle: wide pens reach `margin` pixels beyond the points
+// recorded in Erc, one at the specified widths, more on a scaled monitor.
+void Erase(Area& area, int margin) {
+  if (area.recorded) {
+    for (const Area::Stroke& s : area.strokes) {
+      SelectObject(MemDC, BlackPen(area, s.width));
+      MoveToEx(MemDC, s.from.x, s.from.y, nullptr);
+      LineTo(MemDC, s.to.x, s.to.y);
+    }
+  } else {
+    Erc.left -= margin;
+    Erc.top -= margin;
+    Erc.right += margin;
+    Erc.bottom += margin;
+    FillRect(MemDC, &Erc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  }
+  area.strokes.clear();
+  // Only a wire frame is recorded, line by line, as it is drawn.
+  area.recorded = !Opaque;
   Erc.left = ClientRect.right;
   Erc.right = ClientRect.left;
   Erc.top = ClientRect.bottom;
   Erc.bottom = ClientRect.top;
+}
+
+// The face brushes of the last frame and of this one, by colour: a shade
+// that lasts from frame to frame keeps its brush, and those no face used
+// this frame are deleted at its end, so no more brushes live than one
+// frame paints.
+std::vector<std::pair<COLORREF, HBRUSH>> LastBrushes, FrameBrushes;
+
+HBRUSH FaceBrush(COLORREF colour) {
+  for (const auto& [c, brush] : FrameBrushes) {
+    if (c == colour) return brush;
+  }
+  for (auto it = LastBrushes.begin(); it != LastBrushes.end(); ++it) {
+    if (it->first != colour) continue;
+    const HBRUSH brush = it->second;
+    *it = LastBrushes.back();
+    LastBrushes.pop_back();
+    FrameBrushes.emplace_back(colour, brush);
+    return brush;
+  }
+  const HBRUSH brush = CreateSolidBrush(colour);
+  FrameBrushes.emplace_back(colour, brush);
+  return brush;
 }
 
 void PaintFaces(const polytope::PComplex& device) {
@@ -51,17 +105,13 @@ void PaintFaces(const polytope::PComplex& device) {
       const int f = static_cast<int>(cell.facets[k].face - faces.faces);
       if (!FaceVisible[f]) continue;
       const double i = Intensity(Cos(Projected3, c, k, Light));
-      // A brush per face, made and deleted around it, so that no brush
-      // outlives the face it paints; both GDIs make that cheap.
-      const HBRUSH brush = CreateSolidBrush(RGB(static_cast<BYTE>(i * CellRed[c]),
-                                                static_cast<BYTE>(i * CellGreen[c]),
-                                                static_cast<BYTE>(i * CellBlue[c])));
-      SelectObject(MemDC, brush);
+      SelectObject(MemDC, FaceBrush(RGB(static_cast<BYTE>(i * CellRed[c]),
+                                        static_cast<BYTE>(i * CellGreen[c]),
+                                        static_cast<BYTE>(i * CellBlue[c]))));
       DrawFace(MemDC, device, f);
-      SelectObject(MemDC, GetStockObject(WHITE_BRUSH));
-      DeleteObject(brush);
     }
   }
+  SelectObject(MemDC, GetStockObject(WHITE_BRUSH));
 }
 
 // Hidden rim edges first, then the inner edges back to front, and the
@@ -69,16 +119,20 @@ void PaintFaces(const polytope::PComplex& device) {
 void PaintEdges(const polytope::PComplex& device, const Area& area) {
   const int count = Polytope.faceLists[1].count;
   SelectObject(MemDC, area.hidden);
+  StrokeWidth = AreaPenWidth(area, area.hidden);
   for (int e = 0; e < count; ++e) {
     if (EdgePen[e] == PenHidden) device.DrawEdge(MemDC, e);
   }
   for (int i = 0; i < count; ++i) {
     const int e = EdgeOrder[i];
     if (EdgePen[e] == PenVisible || EdgePen[e] == PenHidden || EdgePen[e] == nullptr) continue;
-    SelectObject(MemDC, AreaPen(area, EdgePen[e]));
+    const HPEN pen = AreaPen(area, EdgePen[e]);
+    SelectObject(MemDC, pen);
+    StrokeWidth = AreaPenWidth(area, pen);
     device.DrawEdge(MemDC, e);
   }
   SelectObject(MemDC, area.visible);
+  StrokeWidth = AreaPenWidth(area, area.visible);
   for (int e = 0; e < count; ++e) {
     if (EdgePen[e] == PenVisible) device.DrawEdge(MemDC, e);
   }
@@ -115,12 +169,14 @@ RECT Union(const RECT& a, const RECT& b, const RECT& limit) {
 void PaintArea(Area& area, const polytope::PComplex& device) {
   Erc = area.erc;
   const RECT erased = Grown(area.erc, area.margin);
-  Erase(area.margin);
+  Erase(area, area.margin);
+  Recording = &area;
   if (Opaque) {
     PaintFaces(device);
   } else {
     PaintEdges(device, area);
   }
+  Recording = nullptr;
   area.erc = Erc;
   // Erc bounds points; the pixels lie up to the margin beyond, and its
   // right and bottom are the last column and row, hence one more.
@@ -214,16 +270,28 @@ void PaintMemory() {
       PaintArea(area, *area.device);
     }
   }
+  // The brushes no face took this frame; none is selected any more.
+  for (const auto& [colour, brush] : LastBrushes) DeleteObject(brush);
+  LastBrushes.clear();
+  LastBrushes.swap(FrameBrushes);
+}
+
+void ReleaseBrushes() {
+  for (auto* list : {&LastBrushes, &FrameBrushes}) {
+    for (const auto& [colour, brush] : *list) DeleteObject(brush);
+    list->clear();
+  }
 }
 
 void CopyToWindow(HDC dc, bool whole) {
-  if (whole || Areas.size() <= 1) {
+  if (whole) {
     BitBlt(dc, 0, 0, ClientRect.right - ClientRect.left, ClientRect.bottom - ClientRect.top, MemDC,
            0, 0, SRCCOPY);
     return;
   }
-  // Several monitors: each copies what its painting changed, so the black
-  // between their pictures is not copied again every frame.
+  // Each area copies what its painting changed: the window already holds
+  // every other pixel of the memory bitmap, so the picture is the same as
+  // after a copy of the whole area, at the cost of what moved.
   for (const Area& a : Areas) {
     if (IsEmpty(a.changed)) continue;
     BitBlt(dc, a.changed.left, a.changed.top, a.changed.right - a.changed.left,
@@ -258,6 +326,7 @@ void Paint(HWND window, const polytope::PComplex& complex) {
 // without the platform. The complex holds device coordinates.
 void polytope::PComplex::DrawEdge(HDC__* dc, int e) const {
   const Face& edge = faceLists[1].faces[e];
+  POINT ends[2];
   for (int k = 0; k < 2; ++k) {
     const int v = static_cast<int>(edge.facets[k].face - faceLists[0].faces);
     const POINT p = render::ScreenPoint(vertices[v]);
@@ -267,5 +336,8 @@ void polytope::PComplex::DrawEdge(HDC__* dc, int e) const {
       LineTo(dc, p.x, p.y);
     }
     render::UpdateErc(p.x, p.y);
+    ends[k] = p;
   }
+  if (render::Recording)
+    render::Recording->strokes.push_back({ends[0], ends[1], render::StrokeWidth});
 }

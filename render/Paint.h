@@ -22,13 +22,17 @@ void DrawFace(HDC dc, const polytope::PComplex& complex, int f);
 // own device mapping and pens. MemDC must exist.
 void PaintMemory();
 
-// Copies MemDC to the window's dc: in one block transfer when `whole` or
-// on one monitor, else each monitor's changed box in one transfer each.
+// Deletes the face brushes kept from frame to frame.
+void ReleaseBrushes();
+
+// Copies MemDC to the window's dc: in one block transfer when `whole`,
+// else each area's changed box (what its last painting erased or drew) in
+// one transfer each.
 void CopyToWindow(HDC dc, bool whole);
 
 // Paints the frame into MemDC (created on the first painted frame) and
-// copies it to window in one block transfer; the end of Draw when Redraw is
-// set.
+// copies it to window, whole on the first frame and then only what each
+// area changed; the end of Draw when Redraw is set.
 void Paint(HWND window, const polytope::PComplex& complex);
 
 }  // namespace render

@@ -159,6 +159,7 @@ const platform::detail::Backend& Table() {
     b.windowDestroyed = WindowDestroyed;
     b.windowChanged = WindowChanged;
     b.windowPainted = WindowPainted;
+    b.windowPaintedBands = WindowPaintedBands;
     b.cursorChanged = CursorChanged;
     b.messageBox = MessageBox;
     b.beep = Beep;

@@ -5,13 +5,14 @@
 // format: a MIT-SHM segment when the extension works for this connection
 // (XShmPutImage, no copy through the socket), a plain XImage otherwise
 // (XPutImage). The core reports the box of the client pixels a paint
-// changed (a block transfer reports exactly the pixels it changed), so a
-// paint copies only that box into the image and sends it, and an animation
-// whose picture fills part of the window costs the server only that part.
-// A shared image is not written again until the server has finished
-// reading it: each XShmPutImage asks for a completion event, which the
-// event loop reads between frames; if a paint comes first, one XSync
-// waits for the server instead.
+// changed (a block transfer reports exactly the pixels it changed, as bands
+// of rows where the changes lie apart), so a paint copies only those boxes
+// into the image and sends them, and an animation whose picture fills part
+// of the window costs the server only that part. A shared image is not
+// written again until the server has finished reading it: the last
+// XShmPutImage of a paint asks for a completion event, which the event
+// loop reads between frames; if a paint comes first, one XSync waits for
+// the server instead.
 //
 // Dialogs: the core draws their face (background, boxes, check marks and
 // button frames); the texts come from here, in the server's 6 x 13 font,
@@ -78,7 +79,8 @@ bool CreateShared(State& st, XImage** image, XShmSegmentInfo* shm, int width, in
     XDestroyImage(im);
     return false;
   }
-  std::memset(im->data, 0, bytes);
+  // A new segment is zero already; leaving it untouched keeps the pages
+  // that no picture reaches unallocated.
   *image = im;
   return true;
 }
@@ -288,32 +290,56 @@ void DrawDialogTexts(State& st, XWindowRecord& rec) {
   rec.focusShown = focus;
 }
 
-// Sends the box of a surface that draws into a lent image (already
-// acquired by ClientSurface, so no put is in flight).
-void ShowLent(State& st, XWindowRecord& rec, LentImage& lent, RECT box, int width, int height) {
+// The part of box within a width x height surface; false when empty.
+bool Clip(const RECT& box, int width, int height, RECT* out) {
+  *out = RECT{std::max<LONG>(0, box.left), std::max<LONG>(0, box.top),
+              std::min<LONG>(width, box.right), std::min<LONG>(height, box.bottom)};
+  return out->left < out->right && out->top < out->bottom;
+}
+
+void Counted(State& st, const RECT& put) {
+  st.lastPut = put;
+  ++st.puts;
+  st.putPixels += static_cast<unsigned long>(put.right - put.left) *
+                  static_cast<unsigned long>(put.bottom - put.top);
+}
+
+// Sends the boxes of a surface that draws into a lent image (already
+// acquired by ClientSurface, so no put is in flight). Only the last put
+// asks for a completion event: the server handles the puts in order.
+void ShowLent(State& st, XWindowRecord& rec, LentImage& lent, const RECT* boxes, int count,
+              int width, int height) {
+  const RECT all{0, 0, width, height};
   // The first put of this image into this window, or one after missed
   // paints, sends the whole surface.
   if (rec.lent.get() != &lent || rec.frame.stale) {
-    box = RECT{0, 0, width, height};
+    boxes = &all;
+    count = 1;
     rec.lent = lent.shared_from_this();
     FreeFrame(rec.frame);
     // Also when there was no image to free: this put refills the window.
     rec.frame.stale = false;
   }
-  const int left = std::max<int>(0, box.left), right = std::min<int>(width, box.right);
-  const int top = std::max<int>(0, box.top), bottom = std::min<int>(height, box.bottom);
-  if (left >= right || top >= bottom) return;
-  XShmPutImage(st.display, rec.xid, st.gc, lent.image(), left, top, left, top,
-               static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top), True);
-  // The put is the last request made (changes of the GC go first).
+  int last = -1;
+  RECT r;
+  for (int i = 0; i < count; ++i) {
+    if (Clip(boxes[i], width, height, &r)) last = i;
+  }
+  if (last < 0) return;
+  for (int i = 0; i <= last; ++i) {
+    if (!Clip(boxes[i], width, height, &r)) continue;
+    XShmPutImage(st.display, rec.xid, st.gc, lent.image(), r.left, r.top, r.left, r.top,
+                 static_cast<unsigned>(r.right - r.left), static_cast<unsigned>(r.bottom - r.top),
+                 i == last ? True : False);
+    Counted(st, r);
+  }
+  // The last put is the last request made (changes of the GC go first).
   lent.Sent(NextRequest(st.display) - 1);
-  st.lastPut = RECT{left, top, right, bottom};
-  ++st.puts;
   if (rec.dialog) DrawDialogTexts(st, rec);
   XFlush(st.display);
 }
 
-void Show(HWND handle, RECT box) {
+void Show(HWND handle, const RECT* boxes, int count) {
   State& st = Get();
   XWindowRecord* rec = Find(handle);
   auto w = FindWindowRecord(handle);
@@ -326,7 +352,7 @@ void Show(HWND handle, RECT box) {
   std::shared_ptr<Surface> s = platform::detail::ClientSurface(*w);
   if (!s || s->width <= 0 || s->height <= 0) return;
   if (auto* lent = dynamic_cast<LentImage*>(s->pixels.Lender()); lent && lent->Connected()) {
-    ShowLent(st, *rec, *lent, box, s->width, s->height);
+    ShowLent(st, *rec, *lent, boxes, count, s->width, s->height);
     return;
   }
   rec->lent.reset();
@@ -335,31 +361,41 @@ void Show(HWND handle, RECT box) {
   if (!EnsureFrame(st, rec->frame, s->width, s->height)) return;
   Frame& f = rec->frame;
   // A new or outdated image takes the whole surface, whatever was painted.
+  const RECT all{0, 0, s->width, s->height};
   if (fresh) {
-    box = RECT{0, 0, s->width, s->height};
+    boxes = &all;
+    count = 1;
     f.stale = false;
   }
-  const int left = std::max<int>(0, box.left), right = std::min<int>(s->width, box.right);
-  const int top = std::max<int>(0, box.top), bottom = std::min<int>(s->height, box.bottom);
-  if (left >= right || top >= bottom) return;
+  int last = -1;
+  RECT r;
+  for (int i = 0; i < count; ++i) {
+    if (Clip(boxes[i], s->width, s->height, &r)) last = i;
+  }
+  if (last < 0) return;
   if (f.busy) {
     // The completion event has not been read yet: wait for the server.
     XSync(st.display, False);
     f.busy = false;
   }
-  CopyBox(st, *s, f, RECT{left, top, right, bottom});
-  const unsigned bw = static_cast<unsigned>(right - left);
-  const unsigned bh = static_cast<unsigned>(bottom - top);
+  for (int i = 0; i <= last; ++i) {
+    if (!Clip(boxes[i], s->width, s->height, &r)) continue;
+    CopyBox(st, *s, f, r);
+    const unsigned bw = static_cast<unsigned>(r.right - r.left);
+    const unsigned bh = static_cast<unsigned>(r.bottom - r.top);
+    if (f.shared) {
+      XShmPutImage(st.display, rec->xid, st.gc, f.image, r.left, r.top, r.left, r.top, bw, bh,
+                   i == last ? True : False);
+    } else {
+      XPutImage(st.display, rec->xid, st.gc, f.image, r.left, r.top, r.left, r.top, bw, bh);
+    }
+    Counted(st, r);
+  }
   if (f.shared) {
-    XShmPutImage(st.display, rec->xid, st.gc, f.image, left, top, left, top, bw, bh, True);
-    // The put is the last request made (changes of the GC go first).
+    // The last put is the last request made (changes of the GC go first).
     f.putSerial = NextRequest(st.display) - 1;
     f.busy = true;
-  } else {
-    XPutImage(st.display, rec->xid, st.gc, f.image, left, top, left, top, bw, bh);
   }
-  st.lastPut = RECT{left, top, right, bottom};
-  ++st.puts;
   if (rec->dialog) DrawDialogTexts(st, *rec);
   XFlush(st.display);
 }
@@ -367,7 +403,11 @@ void Show(HWND handle, RECT box) {
 }  // namespace
 
 void WindowPainted(HWND window, const RECT& rect) {
-  Show(window, rect);
+  Show(window, &rect, 1);
+}
+
+void WindowPaintedBands(HWND window, const RECT* boxes, int count) {
+  Show(window, boxes, count);
 }
 
 void ShmCompleted(Window xid, unsigned long serial) {
@@ -401,8 +441,9 @@ void ConnectionEnded() {
 void Repaint(XWindowRecord& w) {
   auto record = FindWindowRecord(w.handle);
   if (!record) return;
-  Show(w.handle, RECT{0, 0, record->clientRect.right - record->clientRect.left,
-                      record->clientRect.bottom - record->clientRect.top});
+  const RECT all{0, 0, record->clientRect.right - record->clientRect.left,
+                 record->clientRect.bottom - record->clientRect.top};
+  Show(w.handle, &all, 1);
 }
 
 XWindowRecord::~XWindowRecord() {

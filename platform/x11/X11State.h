@@ -92,6 +92,7 @@ struct State {
   // so that tests can see how much a paint sends; nothing reads them.
   RECT lastPut{0, 0, 0, 0};
   unsigned long puts = 0;
+  unsigned long putPixels = 0;  // the pixels of every put, summed
 };
 
 State& Get();
@@ -126,6 +127,7 @@ void SyncGeometry(XWindowRecord& w);
 
 // ---- implemented in X11Paint.cpp ----
 void WindowPainted(HWND window, const RECT& rect);
+void WindowPaintedBands(HWND window, const RECT* boxes, int count);
 // Shows the whole client area again (Expose, focus marks of dialogs).
 void Repaint(XWindowRecord& w);
 void FreeFrame(Frame& frame);

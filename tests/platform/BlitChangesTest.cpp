@@ -2,8 +2,8 @@
 // must hold every pixel whose value it changed and nothing else may change,
 // and the shortcut for a whole surface copied again onto its own copy must
 // give the same pixels as a plain copy, however the two were drawn on in
-// between. The box is exactly that of the changed pixels, except for that
-// shortcut, which reports the box the source was drawn on since.
+// between. The box is exactly that of the changed pixels, and the bands,
+// when given, hold every one of them without overlapping.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,6 +48,22 @@ void Scribble(Surface& s, Random& rnd) {
       }
     }
   }
+}
+
+// The bands of a transfer lie top to bottom without overlapping, and every
+// pixel that changed lies in one of them.
+void ExpectBandsHoldTheChanges(const Surface& before, const Surface& dest, const Touched& t) {
+  for (int i = 1; i < t.bandCount; ++i) EXPECT_GE(t.bands[i].top, t.bands[i - 1].bottom);
+  for (int py = 0; py < dest.height; ++py)
+    for (int px = 0; px < dest.width; ++px) {
+      if (dest.Row(py)[px] == before.Row(py)[px]) continue;
+      bool held = false;
+      for (int i = 0; i < t.bandCount; ++i) {
+        const RECT& b = t.bands[i];
+        held = held || (px >= b.left && px < b.right && py >= b.top && py < b.bottom);
+      }
+      ASSERT_TRUE(held) << "pixel " << px << "," << py << " changed outside the bands";
+    }
 }
 
 // Checks one transfer of the rectangle (x, y, w, h) from `source` at
@@ -109,12 +125,10 @@ TEST(BlitChangesTest, RepeatedWholeCopiesMatchPlainCopiesAndReportTheirBoxes) {
     Scribble(frame, rnd);
     if (rnd(0, 9) == 0) Scribble(window, rnd);
     const Surface before = window;
-    const RECT drawn = frame.drawn;
-    const bool again = window.copyOf != 0 && window.copyOf == frame.stamp;
     Touched touched;
     RasterBlit(window, 0, 0, 37, 23, frame, 0, 0, &touched);
-    ExpectCopyAndExactBox(before, window, frame, 0, 0, 37, 23, 0, 0, touched.box,
-                          again ? &drawn : nullptr);
+    ExpectCopyAndExactBox(before, window, frame, 0, 0, 37, 23, 0, 0, touched.box);
+    ExpectBandsHoldTheChanges(before, window, touched);
     if (HasFatalFailure() || HasNonfatalFailure()) FAIL() << "round " << round;
   }
 }
@@ -148,12 +162,9 @@ TEST(BlitChangesTest, OneSourceCopiedToTwoWindowsInTurn) {
     Scribble(frame, rnd);
     Surface& dest = rnd(0, 1) ? a : b;
     const Surface before = dest;
-    const RECT drawn = frame.drawn;
-    const bool again = dest.copyOf != 0 && dest.copyOf == frame.stamp;
     Touched touched;
     RasterBlit(dest, 0, 0, 20, 16, frame, 0, 0, &touched);
-    ExpectCopyAndExactBox(before, dest, frame, 0, 0, 20, 16, 0, 0, touched.box,
-                          again ? &drawn : nullptr);
+    ExpectCopyAndExactBox(before, dest, frame, 0, 0, 20, 16, 0, 0, touched.box);
     if (HasFatalFailure() || HasNonfatalFailure()) FAIL() << "round " << round;
   }
 }
@@ -171,6 +182,7 @@ TEST(BlitChangesTest, PartialTransfersReportTheBoxOfWhatTheyChanged) {
     Touched touched;
     RasterBlit(window, x, y, w, h, source, sx, sy, &touched);
     ExpectCopyAndExactBox(before, window, source, x, y, w, h, sx, sy, touched.box);
+    ExpectBandsHoldTheChanges(before, window, touched);
     if (HasFatalFailure() || HasNonfatalFailure()) FAIL() << "round " << round;
   }
 }

@@ -193,6 +193,7 @@ TEST(RasterReferenceTest, LongRowsOfAnyColourAreFilledExactly) {
   for (const Case& c : cases) {
     Surface s(W, H);
     std::fill(s.pixels.begin(), s.pixels.end(), 0x00123456u);
+    s.Wrote(RECT{0, 0, W, H});  // as every writer but the rasteriser must
     Touched touched;
     RasterFillRect(s, c.left, 1, c.right, 3, c.pixel, &touched);
     for (int y = 0; y < H; ++y)
@@ -212,6 +213,7 @@ TEST(RasterReferenceTest, BlitWithinOneSurfaceCopiesAsIfAtOnceInEveryDirection) 
     for (int dx = -2; dx <= 2; ++dx) {
       Surface s(W, H);
       for (size_t i = 0; i < s.pixels.size(); ++i) s.pixels[i] = static_cast<uint32_t>(i + 1);
+      s.Wrote(RECT{0, 0, s.width, s.height});
       const Surface original = s;
       RasterBlit(s, 1 + dx, 1 + dy, 6, 4, s, 1, 1, nullptr);
       for (int y = 0; y < H; ++y)

@@ -317,6 +317,35 @@ TEST_F(X11DisplayTest, APaintAfterTheFirstFramesSendsOnlyTheBoxItChanged) {
   }
 }
 
+// A block transfer whose changes lie far apart sends each group of rows
+// it changed, not the box around them all.
+TEST_F(X11DisplayTest, ABlockTransferSendsTheRowsItChangedApart) {
+  for (const char* noShm : {"0", "1"}) {
+    SCOPED_TRACE(std::string("TESRA_X11_NO_SHM=") + noShm);
+    setenv("TESRA_X11_NO_SHM", noShm, 1);
+    ASSERT_TRUE(platform::SelectBackend("x11"));
+    const platform::x11::State& st = platform::x11::Get();
+    const HWND w = MappedWindow(400, 300);
+    ASSERT_NE(w, nullptr);
+    HDC dc = GetDC(w);
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 400, 300);
+    SelectObject(mem, bitmap);
+    BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
+    SetPixel(mem, 10, 10, RGB(255, 0, 0));
+    SetPixel(mem, 390, 290, RGB(0, 255, 0));
+    const unsigned long puts = st.puts, pixels = st.putPixels;
+    BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
+    EXPECT_EQ(st.puts, puts + 2);
+    EXPECT_EQ(st.putPixels, pixels + 2);
+    EXPECT_EQ(GetPixel(dc, 390, 290), RGB(0, 255, 0));
+    DeleteDC(mem);
+    DeleteObject(bitmap);
+    ReleaseDC(w, dc);
+    DestroyWindow(w);
+  }
+}
+
 // What the window sees of `xdotool key <key>`: the messages of the keys
 // going down, and whether any message came at all.
 TEST_F(X11DisplayTest, KeysOfRealLayoutsReachTheWindowAsWindowsSendsThem) {
