@@ -120,6 +120,12 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
       DrawFrameRate(window);
       break;
 
+    case WM_PAINT:
+      // A frame copies only what it changed, so a part of the window that
+      // something else covered is drawn again from the saver's own picture.
+      if (render::Repaint(window)) return 0;
+      break;
+
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
     case WM_NCACTIVATE:

@@ -26,6 +26,11 @@ struct MonitorArea {
 // default, and the preview): the whole client area at scale 1.
 void SetMonitors(const std::vector<MonitorArea>& monitors);
 
+// Answers WM_PAINT: copies the part of the window the system asks for from
+// the memory bitmap, since a frame copies only what it changed. False (and
+// nothing done) before the first painted frame.
+bool Repaint(HWND__* window);
+
 // Releases the pens, the memory device context and its bitmap. Safe to call
 // when nothing was drawn, and more than once.
 void Terminate();

@@ -299,6 +299,17 @@ void CopyToWindow(HDC dc, bool whole) {
   }
 }
 
+bool Repaint(HWND window) {
+  if (MemDC == nullptr) return false;
+  PAINTSTRUCT ps;
+  const HDC dc = BeginPaint(window, &ps);
+  const RECT& r = ps.rcPaint;
+  if (dc != nullptr && r.right > r.left && r.bottom > r.top)
+    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, MemDC, r.left, r.top, SRCCOPY);
+  EndPaint(window, &ps);
+  return true;
+}
+
 void Paint(HWND window, const polytope::PComplex& complex) {
   (void)complex;  // the faces painted are those of Polytope, shared by Device2
   const HDC dc = GetDC(window);

@@ -90,6 +90,27 @@ TEST_F(SaverWindowTest, StoredNegativeThresholdsCountAsZero) {
   }
 }
 
+TEST_F(SaverWindowTest, APaintRequestRestoresThePicture) {
+  // Frames copy only what they changed: a part of the window erased from
+  // outside must come back from the saver's picture, not stay black.
+  hl::SetTimeLimit(1000);
+  platform::Image before, after;
+  hl::At(500, [&] {
+    HWND window = SaverWindow();
+    ASSERT_TRUE(platform::CaptureWindow(window, &before));
+    InvalidateRect(window, NULL, TRUE);
+    UpdateWindow(window);
+    ASSERT_TRUE(platform::CaptureWindow(window, &after));
+  });
+  SetCursorPos(100, 100);
+  EXPECT_EQ(RunWinMain("tesra.scr /s"), 0);
+  ASSERT_FALSE(before.pixels.empty());
+  size_t lit = 0;
+  for (uint32_t p : before.pixels) lit += (p & 0xFFFFFF) != 0;
+  EXPECT_GT(lit, 1000u);
+  EXPECT_TRUE(after.pixels == before.pixels);
+}
+
 TEST_F(SaverWindowTest, FullScreenTopMostWindowThatDraws) {
   hl::SetTimeLimit(1000);
   HWND window = NULL;
