@@ -32,7 +32,6 @@ host_window=$build/bench/x11/tesra_host_window
 peer=/usr/libexec/xscreensaver/polytopes
 here=$(cd "$(dirname "$0")" && pwd)
 hypercube=${HYPERCUBE:-$here/../../../shared/peers/hypercube}
-[ -x "$hypercube" ] || hypercube=/work/shared/peers/hypercube
 
 for tool in Xvfb /usr/bin/time "$tesra" "$host_window"; do
   if ! command -v "$tool" >/dev/null 2>&1; then

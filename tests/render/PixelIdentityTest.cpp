@@ -23,6 +23,7 @@
 
 namespace {
 
+using tesra_test::Hash;
 using tesra_test::RenderFixture;
 
 struct Recorded {
@@ -33,18 +34,6 @@ struct Recorded {
 const Recorded kRecorded[] = {
 #include "tests/render/PixelHashes.inc"
 };
-
-// FNV-1a over the pixels.
-uint64_t Hash(const platform::Image& image) {
-  uint64_t h = 1469598103934665603ull;
-  for (uint32_t p : image.pixels) {
-    for (int b = 0; b < 4; ++b) {
-      h ^= (p >> (8 * b)) & 0xFF;
-      h *= 1099511628211ull;
-    }
-  }
-  return h;
-}
 
 struct Layout {
   const char* name;

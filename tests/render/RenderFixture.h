@@ -3,9 +3,24 @@
 // reset around each test, so that every test starts before the first frame.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "platform/Image.h"
 #include "platform/Win32.h"
 
 namespace tesra_test {
+
+// FNV-1a over the pixels, to pin a whole picture in one number.
+inline uint64_t Hash(const platform::Image& image) {
+  uint64_t h = 1469598103934665603ull;
+  for (uint32_t p : image.pixels) {
+    for (int b = 0; b < 4; ++b) {
+      h ^= (p >> (8 * b)) & 0xFF;
+      h *= 1099511628211ull;
+    }
+  }
+  return h;
+}
 
 // The animation options as the host sets them before the first frame:
 // the load values, with the default speed of half a degree per frame.

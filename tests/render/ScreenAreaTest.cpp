@@ -19,19 +19,8 @@
 
 namespace {
 
+using tesra_test::Hash;
 using tesra_test::RenderFixture;
-
-// FNV-1a over the pixels, to pin a whole picture in one number.
-uint64_t Hash(const platform::Image& image) {
-  uint64_t h = 1469598103934665603ull;
-  for (uint32_t p : image.pixels) {
-    for (int b = 0; b < 4; ++b) {
-      h ^= (p >> (8 * b)) & 0xFF;
-      h *= 1099511628211ull;
-    }
-  }
-  return h;
-}
 
 // The bounds of the pixels that are not black within `area` (all of the
 // image by default); right and bottom inclusive, left > right when none.
