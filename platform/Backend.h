@@ -50,8 +50,9 @@ struct Backend {
   // Pixels of a window's client area changed inside `rect` (client
   // coordinates): show them.
   void (*windowPainted)(HWND window, const RECT& rect) = nullptr;
-  // The same for changes in several boxes, top to bottom, that do not
-  // overlap; null: windowPainted gets the box around them.
+  // The same for changes in several boxes that do not overlap, sorted by
+  // top then left, boxes of equal top equally tall; null: windowPainted
+  // gets the box around them.
   void (*windowPaintedBands)(HWND window, const RECT* boxes, int count) = nullptr;
   // The cursor shape changed; null hides the cursor.
   void (*cursorChanged)(HCURSOR cursor) = nullptr;

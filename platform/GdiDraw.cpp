@@ -133,7 +133,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
     Target s = Resolve(source);
     if (!s) return FALSE;
     RasterBlit(*d.surface, x, y, width, height, *s.surface, sourceX, sourceY, d.Gather(touched));
-    NotifyPaintedBands(d.window, touched.box, touched.bands, touched.bandCount);
+    NotifyPaintedBands(d.window, touched.box, touched.bands.data(),
+                       static_cast<int>(touched.bands.size()));
     return TRUE;
   } else if (rop == BLACKNESS || rop == WHITENESS) {
     if (width > 0 && height > 0)

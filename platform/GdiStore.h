@@ -38,8 +38,9 @@ std::shared_ptr<DeviceContext> FindDC(HDC handle);
 std::shared_ptr<Surface> DrawingSurface(const DeviceContext& dc, HWND* window);
 // Tells the back end that a window DC's surface changed.
 void NotifyPainted(HWND window, const RECT& box);
-// The same for pixels changed in several boxes (bands of rows, top to
-// bottom): shown box by box where the back end can, else their union.
+// The same for pixels changed in several boxes (apart, sorted by top then
+// left, equally tall where their tops are equal): shown as that region
+// where the back end can, else their union.
 void NotifyPaintedBands(HWND window, const RECT& box, const RECT* bands, int count);
 // Forgets every DC and non-stock object.
 void ResetGdi();

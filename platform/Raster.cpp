@@ -10,6 +10,7 @@
 #include "platform/Raster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -42,18 +43,18 @@ constexpr int64_t kBandOverhead = 32768;
 
 void Touched::AddSpan(int y, int left, int right) {
   AddRect(left, y, right, y + 1);
-  if (bandCount > 0) {
-    RECT& b = bands[bandCount - 1];
+  if (!bands.empty()) {
+    RECT& b = bands.back();
     const int64_t l = std::min<int64_t>(b.left, left), r = std::max<int64_t>(b.right, right);
     const int64_t merged = (r - l) * (y + 1 - b.top);
     const int64_t apart =
         int64_t{b.right - b.left} * (b.bottom - b.top) + (right - left) + kBandOverhead;
-    if (merged <= apart || bandCount == kMaxBands) {
+    if (merged <= apart || bands.size() == kMaxBands) {
       b = RECT{static_cast<LONG>(l), b.top, static_cast<LONG>(r), y + 1};
       return;
     }
   }
-  bands[bandCount++] = RECT{left, y, right, y + 1};
+  bands.push_back(RECT{left, y, right, y + 1});
 }
 
 // ---- spans ----
@@ -305,6 +306,37 @@ int64_t PaintInside(LineWalk& walk, int64_t i, int64_t stop, int64_t qLo, int64_
   return i;
 }
 
+// Records a line's pixels, which lie in `box`, as damage band by band:
+// in each band only the columns that the line crosses there, widened by
+// the nib. A nib centre in row y lies within half a pixel of the ideal
+// line's crossing of that row (or, for a line that runs more across than
+// down, its row is the ideal row rounded), so the ideal line's columns
+// over the band's rows, widened by one pixel more, hold every pixel set.
+void NoteLine(Surface& s, const RECT& box, int64_t x0, int64_t y0, int64_t dx, int64_t dy,
+              int nibLo, int nibHi) {
+  if (box.right <= box.left || box.bottom <= box.top) return;
+  s.copyOf = 0;
+  s.blank = false;
+  constexpr int kRows = Damage::kBandRows;
+  for (int b = box.top / kRows; b <= (box.bottom - 1) / kRows; ++b) {
+    if (dy == 0) {
+      s.damage.AddToBand(b, box.left, box.right, s.height);
+      continue;
+    }
+    // Centre rows whose nib reaches the band's rows within the box.
+    const int rowA = std::max<int>(b * kRows, box.top), rowB = std::min<int>((b + 1) * kRows, box.bottom);
+    const double cy0 = rowA - nibHi - 0.5, cy1 = rowB - 1 - nibLo + 0.5;
+    const double slope = static_cast<double>(dx) / static_cast<double>(dy);
+    const double xa = static_cast<double>(x0) + (cy0 - static_cast<double>(y0)) * slope;
+    const double xb = static_cast<double>(x0) + (cy1 - static_cast<double>(y0)) * slope;
+    const double lo = std::floor(std::min(xa, xb)) - 1 + nibLo;
+    const double hi = std::ceil(std::max(xa, xb)) + 2 + nibHi;
+    const int left = static_cast<int>(std::clamp<double>(lo, box.left, box.right));
+    const int right = static_cast<int>(std::clamp<double>(hi, box.left, box.right));
+    s.damage.AddToBand(b, left, right, s.height);
+  }
+}
+
 }  // namespace
 
 void RasterLine(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t pixel,
@@ -415,7 +447,7 @@ void RasterLine(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t 
     const int64_t bottom = std::min<int64_t>(std::max(firstY, lastY) + nib.hi + 1, s.height);
     const RECT box{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
                    static_cast<LONG>(bottom)};
-    s.Wrote(box);
+    NoteLine(s, box, x0, y0, dx, dy, nib.lo, nib.hi);
     if (touched) touched->AddRect(box.left, box.top, box.right, box.bottom);
   }
 }
@@ -516,6 +548,7 @@ void RasterPolygon(Surface& s, const POINT* points, int count, bool winding, uin
   sc.active.clear();
   size_t next = 0;
   int64_t boxLeft = s.width, boxRight = 0, boxTop = -1, boxBottom = -1;
+  int64_t bandLeft = s.width, bandRight = 0;
   for (int64_t y = rowFirst; y <= rowLast; ++y) {
     while (next < sc.edges.size() && sc.edges[next].startRow <= y)
       sc.active.push_back(&sc.edges[next++]);
@@ -544,10 +577,20 @@ void RasterPolygon(Surface& s, const POINT* points, int count, bool winding, uin
       const int64_t b = std::min<int64_t>(sc.crossings[k + 1].column, s.width);
       if (b <= a) continue;
       FillSpan(row + a, static_cast<size_t>(b - a), pixel);
+      bandLeft = std::min(bandLeft, a);
+      bandRight = std::max(bandRight, b);
       boxLeft = std::min(boxLeft, a);
       boxRight = std::max(boxRight, b);
       if (boxTop < 0) boxTop = y;
       boxBottom = y + 1;
+    }
+    if ((y + 1) % Damage::kBandRows == 0 || y == rowLast) {
+      // The band's columns go to the damage as one span.
+      if (bandLeft < bandRight)
+        s.damage.AddToBand(static_cast<int>(y / Damage::kBandRows), static_cast<int>(bandLeft),
+                           static_cast<int>(bandRight), s.height);
+      bandLeft = s.width;
+      bandRight = 0;
     }
     // Step the edges to the next row and drop those that end here.
     size_t kept = 0;
@@ -561,7 +604,9 @@ void RasterPolygon(Surface& s, const POINT* points, int count, bool winding, uin
   if (boxTop >= 0) {
     const RECT box{static_cast<LONG>(boxLeft), static_cast<LONG>(boxTop),
                    static_cast<LONG>(boxRight), static_cast<LONG>(boxBottom)};
-    s.Wrote(box);
+    // The damage was noted band by band above.
+    s.copyOf = 0;
+    s.blank = false;
     if (touched) touched->AddRect(box.left, box.top, box.right, box.bottom);
   }
 }
@@ -602,6 +647,42 @@ bool ChangedSpan(const uint32_t* d, const uint32_t* s, int64_t* a, int64_t* b) {
 uint64_t NextStamp() {
   static uint64_t last = 0;
   return ++last;
+}
+
+// The transfer of [left, right) x [top, bottom) onto a surface that equals
+// the source except where the source's damage lies: only the damage is
+// copied, without comparing (reading the destination's rows would cost
+// more than writing them), and each damaged span of a band is reported as
+// a box of the band's rows, so that the boxes are sorted by band, then by
+// column, apart, and all boxes of one band are equally tall. The damage
+// inside is consumed, so any other copy of the source stops being one.
+void CopyDamage(Surface& dest, int left, int top, int right, int bottom, const Surface& source,
+                Touched* touched) {
+  const Damage& damage = source.damage;
+  constexpr int kRows = Damage::kBandRows;
+  const int firstBand = std::max(damage.FirstBand(), top / kRows);
+  const int endBand = std::min(damage.EndBand(), (bottom + kRows - 1) / kRows);
+  for (int band = firstBand; band < endBand; ++band) {
+    const Damage::Band& spans = damage.BandAt(band);
+    const int rowA = std::max(top, band * kRows), rowB = std::min(bottom, (band + 1) * kRows);
+    for (int k = 0; k < spans.count; ++k) {
+      const int lo = std::max(left, spans.spans[k].left);
+      const int hi = std::min(right, spans.spans[k].right);
+      if (hi <= lo) continue;
+      for (int y = rowA; y < rowB; ++y)
+        std::memcpy(dest.Row(y) + lo, source.Row(y) + lo,
+                    sizeof(uint32_t) * static_cast<size_t>(hi - lo));
+      const RECT box{lo, rowA, hi, rowB};
+      dest.Noted(box);
+      if (touched) {
+        touched->AddRect(lo, rowA, hi, rowB);
+        touched->bands.push_back(box);
+      }
+    }
+  }
+  source.damage.Remove(left, top, right, bottom);
+  source.stamp = NextStamp();
+  dest.copyOf = source.stamp;
 }
 
 }  // namespace
@@ -651,6 +732,11 @@ void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surfac
   }
   const bool whole = dx0 == 0 && dy0 == 0 && sx0 == 0 && sy0 == 0 && w == dest.width &&
                      w == source.width && h == dest.height && h == source.height;
+  if (dest.copyOf != 0 && dest.copyOf == source.stamp && dx0 == sx0 && dy0 == sy0) {
+    CopyDamage(dest, static_cast<int>(dx0), static_cast<int>(dy0), static_cast<int>(dx0 + w),
+               static_cast<int>(dy0 + h), source, touched);
+    return;
+  }
   if (!whole && !touched) {
     // Between memory bitmaps nobody needs to know what changed.
     if (dx0 == 0 && sx0 == 0 && w == dest.width && w == source.width) {
@@ -666,31 +752,8 @@ void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surfac
                     static_cast<LONG>(dy0 + h)});
     return;
   }
-  RECT look{static_cast<LONG>(dx0), static_cast<LONG>(dy0), static_cast<LONG>(dx0 + w),
-            static_cast<LONG>(dy0 + h)};
-  const bool again = whole && dest.copyOf != 0 && dest.copyOf == source.stamp;
-  if (again && touched) {
-    // A whole surface copied again onto its own earlier copy can differ
-    // from it only where the source was drawn on since; the pixels that
-    // differ there are what is shown.
-    look = source.drawn;
-    if (look.right <= look.left || look.bottom <= look.top) look = RECT{0, 0, 0, 0};
-  } else if (again) {
-    // Between memory bitmaps that box is copied as it is, since finding
-    // the pixels inside it that differ would cost more reads than the copy
-    // itself.
-    RECT box = source.drawn;
-    if (box.right <= box.left || box.bottom <= box.top) box = RECT{0, 0, 0, 0};
-    const size_t boxBytes = sizeof(uint32_t) * static_cast<size_t>(box.right - box.left);
-    for (int y = box.top; y < box.bottom; ++y)
-      std::memcpy(dest.Row(y) + box.left, source.Row(y) + box.left, boxBytes);
-    dest.Wrote(box);
-    source.stamp = NextStamp();
-    source.drawn = RECT{0, 0, 0, 0};
-    dest.copyOf = source.stamp;
-    if (touched) touched->AddRect(box.left, box.top, box.right, box.bottom);
-    return;
-  }
+  const RECT look{static_cast<LONG>(dx0), static_cast<LONG>(dy0), static_cast<LONG>(dx0 + w),
+                  static_cast<LONG>(dy0 + h)};
   // Only the pixels that differ are written, and the box around them is
   // what the call reports: a frame that repeats its predecessor costs one
   // read and shows nothing.
@@ -720,7 +783,7 @@ void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surfac
   if (whole) {
     // The destination is now an exact copy of the source as it stands.
     source.stamp = NextStamp();
-    source.drawn = RECT{0, 0, 0, 0};
+    source.damage.Clear();
     dest.copyOf = source.stamp;
   }
   if (touched) touched->AddRect(changed.left, changed.top, changed.right, changed.bottom);

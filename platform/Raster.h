@@ -22,6 +22,8 @@
 //   even-odd (ALTERNATE) or the non-zero (WINDING) rule. A centre exactly
 //   on an edge belongs to the span that begins there, not to one that ends
 //   there, so shapes that share an edge never both set a pixel.
+#include <vector>
+
 #include "platform/Surface.h"
 
 namespace platform::detail {
@@ -34,15 +36,18 @@ namespace platform::detail {
 // source was drawn on since). Empty (right <= left) when nothing was set.
 // Callers that show nothing pass no Touched.
 //
-// A block transfer also reports the changed pixels as bands: boxes of
-// whole rows, each around the changed spans of its rows, split where one
-// more box to show costs less than the unchanged pixels it leaves out.
-// None (bandCount 0) for every other call.
+// A block transfer also reports the changed pixels as bands: boxes sorted
+// by their top, then by their left side, apart, where boxes with the same
+// top are equally tall (a region in the order a display server takes it
+// fastest). A transfer that looks at every pixel makes boxes of whole rows,
+// each around the changed spans of its rows, split where one more box to
+// show costs less than the unchanged pixels it leaves out; one onto a copy
+// of the source makes a box for each span of the source's damage, narrowed
+// to the columns that changed. None for every other call.
 struct Touched {
-  static constexpr int kMaxBands = 32;
+  static constexpr size_t kMaxBands = 32;
   RECT box{0, 0, 0, 0};
-  RECT bands[kMaxBands];
-  int bandCount = 0;
+  std::vector<RECT> bands;
   void Add(int x, int y);
   void AddRect(int left, int top, int right, int bottom);
   // Row y changed in [left, right); rows come top to bottom.

@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/Damage.h"
 #include "platform/Win32.h"
 
 namespace platform::detail {
@@ -98,17 +99,17 @@ struct Surface {
   int height = 0;
   PixelStore pixels;
 
-  // What changed since a whole-surface copy, so that copying this surface
-  // again onto the same copy need only look where this one was drawn on.
-  // `drawn` bounds every pixel written since this surface was last copied
-  // out whole, and `stamp` names the state it was in then (0: never);
-  // `copyOf` is the stamp of the surface that this one is an exact copy
-  // of, 0 when it is none or was written since. Stamps are unique for the
-  // whole process, so a surface that dies and another born at its address
-  // are never mistaken for each other. The rasteriser keeps these; any
-  // other writer of pixels calls Wrote. They are bookkeeping, not content,
-  // hence mutable: reading a surface out whole advances its stamp.
-  mutable RECT drawn{0, 0, 0, 0};
+  // What changed since a copy, so that copying this surface again onto
+  // the same copy need only look where this one was drawn on. `damage`
+  // holds every pixel written since this surface was last copied out (a
+  // superset), and `stamp` names that state (0: never); `copyOf` is the
+  // stamp of the surface that this one equals except at that surface's
+  // damage, 0 when it is none or was written since. Stamps are unique for
+  // the whole process, so a surface that dies and another born at its
+  // address are never mistaken for each other. The rasteriser keeps these;
+  // any other writer of pixels calls Wrote. They are bookkeeping, not
+  // content, hence mutable: copying a surface out advances its stamp.
+  mutable Damage damage;
   mutable uint64_t stamp = 0;
   uint64_t copyOf = 0;
   // Every pixel is still the zero it was made with: nothing was written.
@@ -128,15 +129,14 @@ struct Surface {
   void Wrote(const RECT& box) {
     if (box.right <= box.left || box.bottom <= box.top) return;
     copyOf = 0;
+    Noted(box);
+  }
+  // The same for pixels that were written to what they are in the surface
+  // this one is a copy of, which leaves it a copy.
+  void Noted(const RECT& box) {
+    if (box.right <= box.left || box.bottom <= box.top) return;
     blank = false;
-    if (drawn.right <= drawn.left) {
-      drawn = box;
-      return;
-    }
-    if (box.left < drawn.left) drawn.left = box.left;
-    if (box.top < drawn.top) drawn.top = box.top;
-    if (box.right > drawn.right) drawn.right = box.right;
-    if (box.bottom > drawn.bottom) drawn.bottom = box.bottom;
+    damage.AddRect(box.left, box.top, box.right, box.bottom, height);
   }
 };
 

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/Dialogs.h"
 #include "platform/WindowStore.h"
@@ -304,6 +305,62 @@ void Counted(State& st, const RECT& put) {
                   static_cast<unsigned long>(put.bottom - put.top);
 }
 
+// The boxes within a width x height image as X rectangles, and the box
+// around them; false when none is left.
+bool ClippedBoxes(const RECT* boxes, int count, int width, int height, std::vector<XRectangle>* out,
+                  RECT* around) {
+  out->clear();
+  RECT r;
+  for (int i = 0; i < count; ++i) {
+    if (!Clip(boxes[i], width, height, &r)) continue;
+    out->push_back(XRectangle{static_cast<short>(r.left), static_cast<short>(r.top),
+                              static_cast<unsigned short>(r.right - r.left),
+                              static_cast<unsigned short>(r.bottom - r.top)});
+    if (out->size() == 1) {
+      *around = r;
+    } else {
+      *around = RECT{std::min(around->left, r.left), std::min(around->top, r.top),
+                     std::max(around->right, r.right), std::max(around->bottom, r.bottom)};
+    }
+  }
+  return !out->empty();
+}
+
+// The order the server is told the rectangles of a clip have: YXBanded
+// (the fastest for it to take) when they are, as the core makes them,
+// sorted by top then left with equally tall rectangles in each band.
+int ClipOrder(const std::vector<XRectangle>& rects) {
+  for (size_t i = 1; i < rects.size(); ++i) {
+    const XRectangle& a = rects[i - 1];
+    const XRectangle& b = rects[i];
+    if (b.y == a.y) {
+      if (b.height != a.height || b.x < a.x + a.width) return Unsorted;
+    } else if (b.y < a.y + a.height) {
+      return Unsorted;
+    }
+  }
+  return YXBanded;
+}
+
+// Sends the pixels of `rects` from a shared image as one put of the box
+// around them through a clip of the rectangles: one request, and the
+// server copies only the pixels inside them. The completion event tells
+// when the image may be written again.
+void PutShared(State& st, Window xid, XImage* image, const std::vector<XRectangle>& rects,
+               const RECT& around) {
+  const bool clipped = rects.size() > 1;
+  if (clipped)
+    XSetClipRectangles(st.display, st.gc, 0, 0, const_cast<XRectangle*>(rects.data()),
+                       static_cast<int>(rects.size()), ClipOrder(rects));
+  XShmPutImage(st.display, xid, st.gc, image, around.left, around.top, around.left, around.top,
+               static_cast<unsigned>(around.right - around.left),
+               static_cast<unsigned>(around.bottom - around.top), True);
+  if (clipped) XSetClipMask(st.display, st.gc, None);
+  st.lastPut = around;
+  ++st.puts;
+  for (const XRectangle& r : rects) st.putPixels += static_cast<unsigned long>(r.width) * r.height;
+}
+
 // Sends the boxes of a surface that draws into a lent image (already
 // acquired by ClientSurface, so no put is in flight). Only the last put
 // asks for a completion event: the server handles the puts in order.
@@ -320,21 +377,12 @@ void ShowLent(State& st, XWindowRecord& rec, LentImage& lent, const RECT* boxes,
     // Also when there was no image to free: this put refills the window.
     rec.frame.stale = false;
   }
-  int last = -1;
-  RECT r;
-  for (int i = 0; i < count; ++i) {
-    if (Clip(boxes[i], width, height, &r)) last = i;
-  }
-  if (last < 0) return;
-  for (int i = 0; i <= last; ++i) {
-    if (!Clip(boxes[i], width, height, &r)) continue;
-    XShmPutImage(st.display, rec.xid, st.gc, lent.image(), r.left, r.top, r.left, r.top,
-                 static_cast<unsigned>(r.right - r.left), static_cast<unsigned>(r.bottom - r.top),
-                 i == last ? True : False);
-    Counted(st, r);
-  }
-  // The last put is the last request made (changes of the GC go first).
-  lent.Sent(NextRequest(st.display) - 1);
+  static std::vector<XRectangle> rects;
+  RECT around;
+  if (!ClippedBoxes(boxes, count, width, height, &rects, &around)) return;
+  PutShared(st, rec.xid, lent.image(), rects, around);
+  // The serial of the put: only the clip's reset follows it.
+  lent.Sent(NextRequest(st.display) - (rects.size() > 1 ? 2 : 1));
   if (rec.dialog) DrawDialogTexts(st, rec);
   XFlush(st.display);
 }
@@ -367,34 +415,25 @@ void Show(HWND handle, const RECT* boxes, int count) {
     count = 1;
     f.stale = false;
   }
-  int last = -1;
-  RECT r;
-  for (int i = 0; i < count; ++i) {
-    if (Clip(boxes[i], s->width, s->height, &r)) last = i;
-  }
-  if (last < 0) return;
+  static std::vector<XRectangle> rects;
+  RECT around;
+  if (!ClippedBoxes(boxes, count, s->width, s->height, &rects, &around)) return;
   if (f.busy) {
     // The completion event has not been read yet: wait for the server.
     XSync(st.display, False);
     f.busy = false;
   }
-  for (int i = 0; i <= last; ++i) {
-    if (!Clip(boxes[i], s->width, s->height, &r)) continue;
-    CopyBox(st, *s, f, r);
-    const unsigned bw = static_cast<unsigned>(r.right - r.left);
-    const unsigned bh = static_cast<unsigned>(r.bottom - r.top);
-    if (f.shared) {
-      XShmPutImage(st.display, rec->xid, st.gc, f.image, r.left, r.top, r.left, r.top, bw, bh,
-                   i == last ? True : False);
-    } else {
-      XPutImage(st.display, rec->xid, st.gc, f.image, r.left, r.top, r.left, r.top, bw, bh);
-    }
-    Counted(st, r);
-  }
+  for (const XRectangle& x : rects) CopyBox(st, *s, f, RECT{x.x, x.y, x.x + x.width, x.y + x.height});
   if (f.shared) {
-    // The last put is the last request made (changes of the GC go first).
-    f.putSerial = NextRequest(st.display) - 1;
+    PutShared(st, rec->xid, f.image, rects, around);
+    f.putSerial = NextRequest(st.display) - (rects.size() > 1 ? 2 : 1);
     f.busy = true;
+  } else {
+    // Through the socket each box carries only its own pixels.
+    for (const XRectangle& x : rects) {
+      XPutImage(st.display, rec->xid, st.gc, f.image, x.x, x.y, x.x, x.y, x.width, x.height);
+      Counted(st, RECT{x.x, x.y, x.x + x.width, x.y + x.height});
+    }
   }
   if (rec->dialog) DrawDialogTexts(st, *rec);
   XFlush(st.display);

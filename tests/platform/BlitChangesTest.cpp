@@ -1,9 +1,10 @@
 // What a block transfer reports as changed: the box it hands the back end
 // must hold every pixel whose value it changed and nothing else may change,
-// and the shortcut for a whole surface copied again onto its own copy must
-// give the same pixels as a plain copy, however the two were drawn on in
-// between. The box is exactly that of the changed pixels, and the bands,
-// when given, hold every one of them without overlapping.
+// and the shortcut for a surface copied again onto its own copy must give
+// the same pixels as a plain copy, however the two were drawn on in
+// between. Where every pixel is compared the box is exactly that of the
+// changed pixels; the bands, when given, hold every one of them without
+// overlapping.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,18 +51,25 @@ void Scribble(Surface& s, Random& rnd) {
   }
 }
 
-// The bands of a transfer lie top to bottom without overlapping, and every
-// pixel that changed lies in one of them.
+// The bands of a transfer are apart, sorted by top then left, equally tall
+// where their tops are equal, and every pixel that changed lies in one.
 void ExpectBandsHoldTheChanges(const Surface& before, const Surface& dest, const Touched& t) {
-  for (int i = 1; i < t.bandCount; ++i) EXPECT_GE(t.bands[i].top, t.bands[i - 1].bottom);
+  for (size_t i = 1; i < t.bands.size(); ++i) {
+    const RECT& a = t.bands[i - 1];
+    const RECT& b = t.bands[i];
+    if (b.top == a.top) {
+      EXPECT_EQ(b.bottom, a.bottom);
+      EXPECT_GE(b.left, a.right);
+    } else {
+      EXPECT_GE(b.top, a.bottom);
+    }
+  }
   for (int py = 0; py < dest.height; ++py)
     for (int px = 0; px < dest.width; ++px) {
       if (dest.Row(py)[px] == before.Row(py)[px]) continue;
       bool held = false;
-      for (int i = 0; i < t.bandCount; ++i) {
-        const RECT& b = t.bands[i];
+      for (const RECT& b : t.bands)
         held = held || (px >= b.left && px < b.right && py >= b.top && py < b.bottom);
-      }
       ASSERT_TRUE(held) << "pixel " << px << "," << py << " changed outside the bands";
     }
 }
@@ -69,10 +77,11 @@ void ExpectBandsHoldTheChanges(const Surface& before, const Surface& dest, const
 // Checks one transfer of the rectangle (x, y, w, h) from `source` at
 // (sx, sy): `dest` must equal the plain copy of `before`, and `box` must be
 // the smallest box around the pixels that differ from `before` or, when
-// `drawnBox` is given, that box, which must hold every one of them.
+// `drawnBox` is given, that box, which must hold every one of them; with
+// `around`, any box that holds them.
 void ExpectCopyAndExactBox(const Surface& before, const Surface& dest, const Surface& source, int x,
                            int y, int w, int h, int sx, int sy, const RECT& box,
-                           const RECT* drawnBox = nullptr) {
+                           const RECT* drawnBox = nullptr, bool around = false) {
   int left = dest.width, top = dest.height, right = 0, bottom = 0;
   for (int py = 0; py < dest.height; ++py)
     for (int px = 0; px < dest.width; ++px) {
@@ -105,6 +114,13 @@ void ExpectCopyAndExactBox(const Surface& before, const Surface& dest, const Sur
     }
     return;
   }
+  if (around) {
+    if (right != 0) {
+      EXPECT_TRUE(left >= box.left && top >= box.top && right <= box.right && bottom <= box.bottom)
+          << "a changed pixel lies outside the reported box";
+    }
+    return;
+  }
   if (right == 0) {
     EXPECT_LE(box.right, box.left) << "nothing changed, yet a box was reported";
     return;
@@ -127,14 +143,16 @@ TEST(BlitChangesTest, RepeatedWholeCopiesMatchPlainCopiesAndReportTheirBoxes) {
     const Surface before = window;
     Touched touched;
     RasterBlit(window, 0, 0, 37, 23, frame, 0, 0, &touched);
-    ExpectCopyAndExactBox(before, window, frame, 0, 0, 37, 23, 0, 0, touched.box);
+    ExpectCopyAndExactBox(before, window, frame, 0, 0, 37, 23, 0, 0, touched.box, nullptr,
+                          /*around=*/true);
     ExpectBandsHoldTheChanges(before, window, touched);
     if (HasFatalFailure() || HasNonfatalFailure()) FAIL() << "round " << round;
   }
 }
 
 // A frame copied again after drawing one small shape reports that shape's
-// box, not the window's: the shortcut is taken, and the box stays small.
+// columns over the rows of its damage band, not the window's: the
+// shortcut is taken, and the box stays small.
 TEST(BlitChangesTest, ACopyAgainReportsOnlyWhatWasDrawnSince) {
   Surface frame(40, 30), window(40, 30);
   RasterFillRect(frame, 0, 0, 40, 30, 0x00112233u, nullptr);
@@ -145,7 +163,7 @@ TEST(BlitChangesTest, ACopyAgainReportsOnlyWhatWasDrawnSince) {
   const Surface before = window;
   Touched again;
   RasterBlit(window, 0, 0, 40, 30, frame, 0, 0, &again);
-  const RECT drawn{5, 6, 9, 8};
+  const RECT drawn{5, 0, 9, platform::detail::Damage::kBandRows};
   ExpectCopyAndExactBox(before, window, frame, 0, 0, 40, 30, 0, 0, again.box, &drawn);
   // Nothing drawn since: nothing to show.
   Touched none;
@@ -164,7 +182,39 @@ TEST(BlitChangesTest, OneSourceCopiedToTwoWindowsInTurn) {
     const Surface before = dest;
     Touched touched;
     RasterBlit(dest, 0, 0, 20, 16, frame, 0, 0, &touched);
-    ExpectCopyAndExactBox(before, dest, frame, 0, 0, 20, 16, 0, 0, touched.box);
+    ExpectCopyAndExactBox(before, dest, frame, 0, 0, 20, 16, 0, 0, touched.box, nullptr,
+                          /*around=*/true);
+    if (HasFatalFailure() || HasNonfatalFailure()) FAIL() << "round " << round;
+  }
+}
+
+// After one whole copy, frames copied to the window area by area, as the
+// saver copies each monitor's changed box: only the source's damage is
+// looked at, and what is left outside one transfer must still reach the
+// window with a later one. Now and then the window is drawn on (which ends
+// the shortcut) or copied to whole.
+TEST(BlitChangesTest, AreaByAreaCopiesOntoACopyMatchPlainCopies) {
+  Random rnd{4321};
+  Surface frame(61, 43), window(61, 43);
+  Touched first;
+  RasterBlit(window, 0, 0, 61, 43, frame, 0, 0, &first);
+  for (int round = 0; round < 400; ++round) {
+    Scribble(frame, rnd);
+    if (rnd(0, 19) == 0) Scribble(window, rnd);
+    const int pieces = rnd(1, 3);
+    for (int i = 0; i < pieces; ++i) {
+      const bool whole = rnd(0, 15) == 0;
+      const int x = whole ? 0 : rnd(-3, 50), y = whole ? 0 : rnd(-3, 35);
+      const int w = whole ? 61 : rnd(1, 40), h = whole ? 43 : rnd(1, 30);
+      const Surface before = window;
+      Touched touched;
+      RasterBlit(window, x, y, w, h, frame, x, y, &touched);
+      // Only the source's damage is copied, so the box is the damage's:
+      // it must hold the changes.
+      ExpectCopyAndExactBox(before, window, frame, x, y, w, h, x, y, touched.box, nullptr,
+                            /*around=*/true);
+      ExpectBandsHoldTheChanges(before, window, touched);
+    }
     if (HasFatalFailure() || HasNonfatalFailure()) FAIL() << "round " << round;
   }
 }

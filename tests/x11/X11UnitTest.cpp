@@ -317,9 +317,11 @@ TEST_F(X11DisplayTest, APaintAfterTheFirstFramesSendsOnlyTheBoxItChanged) {
   }
 }
 
-// A block transfer whose changes lie far apart sends each group of rows
-// it changed, not the box around them all.
-TEST_F(X11DisplayTest, ABlockTransferSendsTheRowsItChangedApart) {
+// A block transfer whose changes lie far apart sends only the rows and
+// columns around each (through a clip, one put, with shared memory; a put
+// per box through the socket), not the box around them all, and the server's
+// window then holds exactly the window's pixels.
+TEST_F(X11DisplayTest, ABlockTransferSendsWhatItChangedApart) {
   for (const char* noShm : {"0", "1"}) {
     SCOPED_TRACE(std::string("TESRA_X11_NO_SHM=") + noShm);
     setenv("TESRA_X11_NO_SHM", noShm, 1);
@@ -334,13 +336,33 @@ TEST_F(X11DisplayTest, ABlockTransferSendsTheRowsItChangedApart) {
     BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
     SetPixel(mem, 10, 10, RGB(255, 0, 0));
     SetPixel(mem, 390, 290, RGB(0, 255, 0));
+    const HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
+    SelectObject(mem, pen);
+    MoveToEx(mem, 100, 20, nullptr);
+    LineTo(mem, 300, 280);
     const unsigned long puts = st.puts, pixels = st.putPixels;
     BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
-    EXPECT_EQ(st.puts, puts + 2);
-    EXPECT_EQ(st.putPixels, pixels + 2);
+    if (st.shmAvailable) {
+      EXPECT_EQ(st.puts, puts + 1);
+    }
+    // The line's box holds 52,000 pixels; what was sent follows the line.
+    EXPECT_LT(st.putPixels - pixels, 6000u);
     EXPECT_EQ(GetPixel(dc, 390, 290), RGB(0, 255, 0));
+    XSync(st.display, False);
+    const platform::Image shown =
+        tesra_test::Grab(st.display, platform::x11::Find(w)->xid, 0, 0, 400, 300);
+    ASSERT_EQ(shown.pixels.size(), 400u * 300u);
+    int wrong = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) {
+        const COLORREF c = GetPixel(dc, x, y);
+        const uint32_t want = (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF);
+        wrong += shown.pixels[static_cast<size_t>(y) * 400 + static_cast<size_t>(x)] != want;
+      }
+    EXPECT_EQ(wrong, 0) << "pixels of the X window differ from the window's";
     DeleteDC(mem);
     DeleteObject(bitmap);
+    DeleteObject(pen);
     ReleaseDC(w, dc);
     DestroyWindow(w);
   }
