@@ -5,14 +5,16 @@
 // format: a MIT-SHM segment when the extension works for this connection
 // (XShmPutImage, no copy through the socket), a plain XImage otherwise
 // (XPutImage). The core reports the box of the client pixels a paint
-// changed (a block transfer reports exactly the pixels it changed, as bands
-// of rows where the changes lie apart), so a paint copies only those boxes
-// into the image and sends them, and an animation whose picture fills part
-// of the window costs the server only that part. A shared image is not
-// written again until the server has finished reading it: the last
-// XShmPutImage of a paint asks for a completion event, which the event
-// loop reads between frames; if a paint comes first, one XSync waits for
-// the server instead.
+// changed, and a block transfer a list of boxes around what it changed
+// (the damage of a memory bitmap: a wire frame's lines make a trail of
+// small boxes), so a paint copies only those boxes into the image and sends
+// them: from shared memory as one put of the box around them through a
+// clip of the boxes, so that the server copies only their pixels; through
+// the socket as a put per box. An animation costs the server about the
+// pixels that moved. A shared image is not written again until the server
+// has finished reading it: each XShmPutImage asks for a completion event,
+// which the event loop reads between frames; if a paint comes first, one
+// XSync waits for the server instead.
 //
 // Dialogs: the core draws their face (background, boxes, check marks and
 // button frames); the texts come from here, in the server's 6 x 13 font,
