@@ -347,9 +347,9 @@ int ClipOrder(const std::vector<XRectangle>& rects) {
 // Sends the pixels of `rects` from a shared image as one put of the box
 // around them through a clip of the rectangles: one request, and the
 // server copies only the pixels inside them. The completion event tells
-// when the image may be written again.
-void PutShared(State& st, Window xid, XImage* image, const std::vector<XRectangle>& rects,
-               const RECT& around) {
+// when the image may be written again; returns the put's serial.
+unsigned long PutShared(State& st, Window xid, XImage* image, const std::vector<XRectangle>& rects,
+                        const RECT& around) {
   const bool clipped = rects.size() > 1;
   if (clipped)
     XSetClipRectangles(st.display, st.gc, 0, 0, const_cast<XRectangle*>(rects.data()),
@@ -357,10 +357,13 @@ void PutShared(State& st, Window xid, XImage* image, const std::vector<XRectangl
   XShmPutImage(st.display, xid, st.gc, image, around.left, around.top, around.left, around.top,
                static_cast<unsigned>(around.right - around.left),
                static_cast<unsigned>(around.bottom - around.top), True);
+  const unsigned long serial = NextRequest(st.display) - 1;
+  // Xlib keeps this change until the next request that uses the GC.
   if (clipped) XSetClipMask(st.display, st.gc, None);
   st.lastPut = around;
   ++st.puts;
   for (const XRectangle& r : rects) st.putPixels += static_cast<unsigned long>(r.width) * r.height;
+  return serial;
 }
 
 // Sends the boxes of a surface that draws into a lent image (already
@@ -382,9 +385,7 @@ void ShowLent(State& st, XWindowRecord& rec, LentImage& lent, const RECT* boxes,
   static std::vector<XRectangle> rects;
   RECT around;
   if (!ClippedBoxes(boxes, count, width, height, &rects, &around)) return;
-  PutShared(st, rec.xid, lent.image(), rects, around);
-  // The serial of the put: only the clip's reset follows it.
-  lent.Sent(NextRequest(st.display) - (rects.size() > 1 ? 2 : 1));
+  lent.Sent(PutShared(st, rec.xid, lent.image(), rects, around));
   if (rec.dialog) DrawDialogTexts(st, rec);
   XFlush(st.display);
 }
@@ -427,8 +428,7 @@ void Show(HWND handle, const RECT* boxes, int count) {
   }
   for (const XRectangle& x : rects) CopyBox(st, *s, f, RECT{x.x, x.y, x.x + x.width, x.y + x.height});
   if (f.shared) {
-    PutShared(st, rec->xid, f.image, rects, around);
-    f.putSerial = NextRequest(st.display) - (rects.size() > 1 ? 2 : 1);
+    f.putSerial = PutShared(st, rec->xid, f.image, rects, around);
     f.busy = true;
   } else {
     // Through the socket each box carries only its own pixels.
