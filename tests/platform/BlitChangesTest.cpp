@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Raster.h"
+#include "tests/platform/SeededInts.h"
 
 namespace {
 
@@ -22,13 +23,7 @@ using platform::detail::RasterPolygon;
 using platform::detail::Surface;
 using platform::detail::Touched;
 
-struct Random {
-  uint32_t seed;
-  int operator()(int lo, int hi) {
-    seed = seed * 1664525u + 1013904223u;
-    return lo + static_cast<int>((seed >> 8) % static_cast<uint32_t>(hi - lo + 1));
-  }
-};
+using Random = tesra_test::SeededInts;
 
 // Draws a few random shapes, some of them reaching past the edges.
 void Scribble(Surface& s, Random& rnd) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Raster.h"
+#include "tests/platform/SeededInts.h"
 
 namespace {
 
@@ -16,13 +17,7 @@ using platform::detail::RasterLine;
 using platform::detail::RasterPolygon;
 using platform::detail::Surface;
 
-struct Random {
-  uint32_t seed;
-  int operator()(int lo, int hi) {
-    seed = seed * 1664525u + 1013904223u;
-    return lo + static_cast<int>((seed >> 8) % static_cast<uint32_t>(hi - lo + 1));
-  }
-};
+using Random = tesra_test::SeededInts;
 
 bool InDamage(const Damage& d, int x, int y) {
   const int b = y / Damage::kBandRows;

@@ -13,6 +13,7 @@
 #include "platform/Raster.h"
 #include "platform/Win32.h"
 #include "platform/headless/Headless.h"
+#include "tests/platform/SeededInts.h"
 
 namespace {
 
@@ -25,14 +26,7 @@ using platform::detail::Touched;
 
 constexpr uint32_t kInk = 0x00C08040;  // four different bytes
 
-struct Random {
-  uint32_t seed;
-  int operator()(int lo, int hi) {
-    seed = seed * 1664525u + 1013904223u;
-    const int64_t span = int64_t{hi} - lo + 1;
-    return static_cast<int>(lo + static_cast<int64_t>((seed >> 8) % static_cast<uint64_t>(span)));
-  }
-};
+using Random = tesra_test::SeededInts;
 
 __int128 FloorDiv(__int128 a, __int128 b) {
   __int128 q = a / b;
