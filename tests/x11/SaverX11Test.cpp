@@ -28,10 +28,12 @@ namespace {
 
 using tesra_test::Program;
 
-// A close trigger ends the saver within a second. It answers input between
-// two 20 ms frames and ends in a few milliseconds (under the sanitizers
-// too), so the second leaves a wide margin for a loaded machine.
-constexpr int kEndMs = 1000;
+// A close trigger ends the saver, and OK or Cancel the dialog, within a
+// few seconds. The saver answers input between two 20 ms frames and ends in
+// a few milliseconds, but OK flushes the registry to disk before the dialog
+// ends, which on a machine busy with other builds' writes took over a
+// second under the sanitizers on two cores.
+constexpr int kEndMs = 5000;
 // How long a program may take to start and show its first picture.
 constexpr int kStartMs = 15000;
 
