@@ -151,6 +151,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   Target t = Resolve(dc);
   if (!t || x < 0 || y < 0 || x >= t.surface->width || y >= t.surface->height) return CLR_INVALID;
+  Settle(*t.surface);
   t.surface->Row(y)[x] = ToPixel(color);
   t.surface->Wrote(RECT{x, y, x + 1, y + 1});
   NotifyPainted(t.window, RECT{x, y, x + 1, y + 1});
@@ -160,5 +161,6 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
 COLORREF GetPixel(HDC dc, int x, int y) {
   Target t = Resolve(dc);
   if (!t || x < 0 || y < 0 || x >= t.surface->width || y >= t.surface->height) return CLR_INVALID;
+  Settle(*t.surface);
   return ToColorRef(t.surface->Row(y)[x]);
 }

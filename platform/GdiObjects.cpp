@@ -245,6 +245,7 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     return nullptr;
   }
   auto surface = std::make_shared<Surface>(width, height);
+  surface->deferrable = true;
   return static_cast<HBITMAP>(AddObject([&](GdiObject& o) {
     o.kind = GdiKind::Bitmap;
     o.surface = std::move(surface);

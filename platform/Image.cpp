@@ -2,6 +2,7 @@
 #include "platform/Image.h"
 
 #include "platform/GdiStore.h"
+#include "platform/Raster.h"
 #include "platform/WindowStore.h"
 
 namespace platform {
@@ -37,6 +38,7 @@ bool CaptureWindow(HWND window, Image* image) {
 bool CaptureBitmap(HBITMAP bitmap, Image* image) {
   auto o = detail::FindGdiObject(bitmap);
   if (!o || o->kind != detail::GdiKind::Bitmap || !image) return false;
+  detail::Settle(*o->surface);
   CopySurface(*o->surface, image);
   return true;
 }

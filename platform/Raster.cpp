@@ -133,7 +133,82 @@ void FillSpan(uint32_t* p, size_t n, uint32_t pixel) {
   }
 }
 
+// ---- deferred black fills ----
+
+// Black fills at least this large are deferred; smaller ones cost less
+// written out than kept.
+constexpr int64_t kDeferPixels = 16384;
+
+// Writes the black of row y outside the spans that polygons covered.
+void SettleRow(Surface& s, int y) {
+  DeferredFill& f = s.deferred;
+  const size_t i = static_cast<size_t>(y - f.rect.top);
+  uint8_t& count = f.counts[i];
+  if (count > DeferredFill::kSpans) return;
+  uint32_t* row = s.Row(y);
+  const DeferredFill::Span* sp = &f.spans[i * DeferredFill::kSpans];
+  int x = f.rect.left;
+  for (int k = 0; k < count; ++k) {
+    if (sp[k].left > x) FillSpan(row + x, static_cast<size_t>(sp[k].left - x), 0);
+    x = std::max(x, sp[k].right);
+  }
+  if (f.rect.right > x) FillSpan(row + x, static_cast<size_t>(f.rect.right - x), 0);
+  count = DeferredFill::kSpans + 1;
+}
+
+void Defer(Surface& s, const RECT& r) {
+  DeferredFill& f = s.deferred;
+  f.rect = r;
+  const size_t rows = static_cast<size_t>(r.bottom - r.top);
+  f.counts.assign(rows, 0);
+  if (f.spans.size() < rows * DeferredFill::kSpans) f.spans.resize(rows * DeferredFill::kSpans);
+}
+
+// Columns [a, b) of row y are about to be painted over a deferred fill: the
+// row keeps them as an exact union of a few spans, or is written out first
+// when they do not fit.
+void Cover(Surface& s, int64_t y, int64_t a, int64_t b) {
+  DeferredFill& f = s.deferred;
+  if (y < f.rect.top || y >= f.rect.bottom) return;
+  a = std::max<int64_t>(a, f.rect.left);
+  b = std::min<int64_t>(b, f.rect.right);
+  if (b <= a) return;
+  const size_t i = static_cast<size_t>(y - f.rect.top);
+  uint8_t& count = f.counts[i];
+  if (count > DeferredFill::kSpans) return;
+  DeferredFill::Span* sp = &f.spans[i * DeferredFill::kSpans];
+  int j = 0;
+  while (j < count && sp[j].right < a) ++j;
+  int k = j;
+  int left = static_cast<int>(a), right = static_cast<int>(b);
+  while (k < count && sp[k].left <= right) {
+    left = std::min(left, sp[k].left);
+    right = std::max(right, sp[k].right);
+    ++k;
+  }
+  const int joined = k - j;
+  if (count - joined + 1 > DeferredFill::kSpans) {
+    SettleRow(s, static_cast<int>(y));
+    return;
+  }
+  if (joined == 0) {
+    std::copy_backward(sp + j, sp + count, sp + count + 1);
+  } else {
+    std::copy(sp + k, sp + count, sp + j + 1);
+  }
+  sp[j] = DeferredFill::Span{left, right};
+  count = static_cast<uint8_t>(count - joined + 1);
+}
+
 }  // namespace
+
+void Settle(const Surface& pending) {
+  if (!pending.deferred.Pending()) return;
+  // The pixels read the same before and after: only their memory changes.
+  Surface& s = const_cast<Surface&>(pending);
+  for (int y = s.deferred.rect.top; y < s.deferred.rect.bottom; ++y) SettleRow(s, y);
+  s.deferred.rect = RECT{0, 0, 0, 0};
+}
 
 // ---- rectangles ----
 
@@ -148,6 +223,14 @@ void RasterFillRect(Surface& s, int left, int top, int right, int bottom, uint32
   // its memory untouched keeps the pages that no picture reaches
   // unallocated. A window is still told to show the box.
   if (pixel == 0 && s.blank) {
+    if (touched) touched->AddRect(left, top, right, bottom);
+    return;
+  }
+  Settle(s);
+  if (pixel == 0 && s.deferrable && int64_t{right - left} * (bottom - top) >= kDeferPixels) {
+    // Written when read, and only where no polygon painted since.
+    Defer(s, RECT{left, top, right, bottom});
+    s.Wrote(RECT{left, top, right, bottom});
     if (touched) touched->AddRect(left, top, right, bottom);
     return;
   }
@@ -341,6 +424,7 @@ void NoteLine(Surface& s, const RECT& box, int64_t x0, int64_t y0, int64_t dx, i
 
 void RasterLine(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t pixel,
                 Touched* touched) {
+  Settle(s);
   const Nib& nib = NibOf(width);
   const bool wide = width > 1;
   const int64_t dx = int64_t{x1} - x0, dy = int64_t{y1} - y0;
@@ -549,6 +633,7 @@ void RasterPolygon(Surface& s, const POINT* points, int count, bool winding, uin
   size_t next = 0;
   int64_t boxLeft = s.width, boxRight = 0, boxTop = -1, boxBottom = -1;
   int64_t bandLeft = s.width, bandRight = 0;
+  const bool deferred = s.deferred.Pending();
   for (int64_t y = rowFirst; y <= rowLast; ++y) {
     while (next < sc.edges.size() && sc.edges[next].startRow <= y)
       sc.active.push_back(&sc.edges[next++]);
@@ -576,6 +661,7 @@ void RasterPolygon(Surface& s, const POINT* points, int count, bool winding, uin
       const int64_t a = std::max<int64_t>(sc.crossings[k].column, 0);
       const int64_t b = std::min<int64_t>(sc.crossings[k + 1].column, s.width);
       if (b <= a) continue;
+      if (deferred) Cover(s, y, a, b);
       FillSpan(row + a, static_cast<size_t>(b - a), pixel);
       bandLeft = std::min(bandLeft, a);
       bandRight = std::max(bandRight, b);
@@ -690,6 +776,8 @@ void CopyDamage(Surface& dest, int left, int top, int right, int bottom, const S
 void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surface& source,
                 int sourceX, int sourceY, Touched* touched) {
   if (width <= 0 || height <= 0) return;
+  Settle(dest);
+  Settle(source);
   int64_t dx0 = x, dy0 = y, sx0 = sourceX, sy0 = sourceY;
   int64_t w = width, h = height;
   // Clip against the source, then against the destination.

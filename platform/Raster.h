@@ -54,6 +54,11 @@ struct Touched {
   void AddSpan(int y, int left, int right);
 };
 
+// Writes a deferred black fill out (see DeferredFill); every call below
+// does so first where it needs to, and any other reader of a bitmap's
+// pixels calls it. The surface's content does not change, hence const.
+void Settle(const Surface& s);
+
 void RasterFillRect(Surface& s, int left, int top, int right, int bottom, uint32_t pixel,
                     Touched* touched);
 void RasterLine(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t pixel,

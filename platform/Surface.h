@@ -94,10 +94,31 @@ class PixelStore {
   size_t size_ = 0;
 };
 
+// A black fill of a memory bitmap not yet written: its pixels read black
+// except those that polygons covered since, which are recorded row by row
+// as a few exact column spans. Erasing a picture and painting faces over
+// most of it then writes each pixel once. The rasteriser writes the rest
+// (Settle) before anything else reads or draws on the surface.
+struct DeferredFill {
+  static constexpr int kSpans = 4;
+  struct Span {
+    int left, right;
+  };
+  RECT rect{0, 0, 0, 0};  // empty: none pending
+  // Per row of rect: how many spans (kSpans + 1: the row was written out).
+  std::vector<uint8_t> counts;
+  std::vector<Span> spans;  // kSpans per row
+  bool Pending() const { return rect.right > rect.left; }
+};
+
 struct Surface {
   int width = 0;
   int height = 0;
   PixelStore pixels;
+  // Memory bitmaps only: a large black fill may be deferred (no window's
+  // pixels are ever read by a back end before they are written).
+  bool deferrable = false;
+  DeferredFill deferred;
 
   // What changed since a copy, so that copying this surface again onto
   // the same copy need only look where this one was drawn on. `damage`
