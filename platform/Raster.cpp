@@ -759,7 +759,7 @@ void CopyDamage(Surface& dest, int left, int top, int right, int bottom, const S
         std::memcpy(dest.Row(y) + lo, source.Row(y) + lo,
                     sizeof(uint32_t) * static_cast<size_t>(hi - lo));
       const RECT box{lo, rowA, hi, rowB};
-      dest.Noted(box);
+      dest.blank = false;
       if (touched) {
         touched->AddRect(lo, rowA, hi, rowB);
         touched->bands.push_back(box);
@@ -769,6 +769,10 @@ void CopyDamage(Surface& dest, int left, int top, int right, int bottom, const S
   source.damage.Remove(left, top, right, bottom);
   source.stamp = NextStamp();
   dest.copyOf = source.stamp;
+  // The destination's own damage is not kept up here (a window's copy
+  // would note every frame for nobody): whatever was a copy of it stops
+  // being one.
+  dest.stamp = NextStamp();
 }
 
 }  // namespace

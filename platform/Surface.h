@@ -115,8 +115,8 @@ struct Surface {
   int width = 0;
   int height = 0;
   PixelStore pixels;
-  // Memory bitmaps only: a large black fill may be deferred (no window's
-  // pixels are ever read by a back end before they are written).
+  // Memory bitmaps only may defer a large black fill: a back end reads a
+  // window's pixels as soon as they are drawn.
   bool deferrable = false;
   DeferredFill deferred;
 
@@ -150,12 +150,6 @@ struct Surface {
   void Wrote(const RECT& box) {
     if (box.right <= box.left || box.bottom <= box.top) return;
     copyOf = 0;
-    Noted(box);
-  }
-  // The same for pixels that were written to what they are in the surface
-  // this one is a copy of, which leaves it a copy.
-  void Noted(const RECT& box) {
-    if (box.right <= box.left || box.bottom <= box.top) return;
     blank = false;
     damage.AddRect(box.left, box.top, box.right, box.bottom, height);
   }

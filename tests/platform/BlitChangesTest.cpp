@@ -190,7 +190,7 @@ TEST(BlitChangesTest, OneSourceCopiedToTwoWindowsInTurn) {
 // the shortcut) or copied to whole.
 TEST(BlitChangesTest, AreaByAreaCopiesOntoACopyMatchPlainCopies) {
   Random rnd{4321};
-  Surface frame(61, 43), window(61, 43);
+  Surface frame(61, 43), window(61, 43), mirror(61, 43);
   Touched first;
   RasterBlit(window, 0, 0, 61, 43, frame, 0, 0, &first);
   for (int round = 0; round < 400; ++round) {
@@ -209,6 +209,15 @@ TEST(BlitChangesTest, AreaByAreaCopiesOntoACopyMatchPlainCopies) {
       ExpectCopyAndExactBox(before, window, frame, x, y, w, h, x, y, touched.box, nullptr,
                             /*around=*/true);
       ExpectBandsHoldTheChanges(before, window, touched);
+    }
+    if (rnd(0, 3) == 0) {
+      // The window copied on in turn: what changed on it must reach its
+      // own copy, though the window notes no damage of its own.
+      const Surface before = mirror;
+      Touched touched;
+      RasterBlit(mirror, 0, 0, 61, 43, window, 0, 0, &touched);
+      ExpectCopyAndExactBox(before, mirror, window, 0, 0, 61, 43, 0, 0, touched.box, nullptr,
+                            /*around=*/true);
     }
     if (HasFatalFailure() || HasNonfatalFailure()) FAIL() << "round " << round;
   }
