@@ -31,9 +31,9 @@ namespace platform::detail {
 // A box around the pixels a drawing call set, for the back end to show: the
 // union of each primitive's bounds within the surface, so it may hold
 // pixels left alone (a diagonal line's corners). A block transfer reports
-// exactly the box of the pixels whose value it changed (for a whole
-// surface copied again onto its own earlier copy, looking only where the
-// source was drawn on since). Empty (right <= left) when nothing was set.
+// exactly the box of the pixels whose value it changed, except onto an
+// earlier copy of its source, where it reports the box of the source's
+// damage that it copied. Empty (right <= left) when nothing was set.
 // Callers that show nothing pass no Touched.
 //
 // A block transfer also reports the changed pixels as bands: boxes sorted
@@ -42,8 +42,8 @@ namespace platform::detail {
 // fastest). A transfer that looks at every pixel makes boxes of whole rows,
 // each around the changed spans of its rows, split where one more box to
 // show costs less than the unchanged pixels it leaves out; one onto a copy
-// of the source makes a box for each span of the source's damage, narrowed
-// to the columns that changed. None for every other call.
+// of the source makes a box for each span of the source's damage, over the
+// rows of its band. None for every other call.
 struct Touched {
   static constexpr size_t kMaxBands = 32;
   RECT box{0, 0, 0, 0};
@@ -67,8 +67,9 @@ void RasterPolygon(Surface& s, const POINT* points, int count, bool winding, uin
                    Touched* touched);
 // Copies a rectangle of `source` to (x, y) of `dest`. Where a Touched is
 // asked for, or the whole of one surface goes onto the whole of another of
-// its size, only differing pixels are written; a whole surface copied again
-// onto its earlier copy copies only what was drawn on it since.
+// its size, only differing pixels are written; a rectangle copied to the
+// same place on an earlier copy of the source copies only the source's
+// damage inside it.
 void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surface& source,
                 int sourceX, int sourceY, Touched* touched);
 

@@ -101,9 +101,7 @@ class PixelStore {
 // (Settle) before anything else reads or draws on the surface.
 struct DeferredFill {
   static constexpr int kSpans = 4;
-  struct Span {
-    int left, right;
-  };
+  using Span = Damage::Span;
   RECT rect{0, 0, 0, 0};  // empty: none pending
   // Per row of rect: how many spans (kSpans + 1: the row was written out).
   std::vector<uint8_t> counts;
