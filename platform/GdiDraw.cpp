@@ -1,5 +1,6 @@
 // GDI drawing calls: lines, polygons, filled rectangles, pixels and block
 // transfers. The pixel rules are those of Raster.h.
+#include "platform/Backend.h"
 #include "platform/GdiStore.h"
 #include "platform/Raster.h"
 
@@ -18,11 +19,35 @@ struct Target {
   Touched* Gather(Touched& touched) const { return window ? &touched : nullptr; }
 };
 
-Target Resolve(HDC handle) {
+Target Resolve(HDC handle, bool bringBack = true) {
   Target t;
   t.dc = FindDC(handle);
-  if (t.dc) t.surface = DrawingSurface(*t.dc, &t.window);
+  if (t.dc) t.surface = DrawingSurface(*t.dc, &t.window, bringBack);
   return t;
+}
+
+// A copy of a bitmap onto an earlier copy of it in a window, shown by the
+// back end straight from the bitmap's memory: the window's memory is left
+// behind (Surface::behind) instead of being written. False when the back
+// end cannot or the transfer is not of that kind.
+bool ShowStraight(const Target& d, int x, int y, int width, int height, const Target& s,
+                  int sourceX, int sourceY) {
+  const Backend* b = SelectedBackend();
+  LentPixels* memory = s.surface->pixels.Lender();
+  RECT rect;
+  if (!d.window || !b || !b->windowShownFrom || !memory ||
+      !DamageTransfer(*d.surface, x, y, width, height, *s.surface, sourceX, sourceY, &rect))
+    return false;
+  // What the display reads must be in the memory.
+  Settle(*s.surface);
+  Touched touched;
+  GatherDamage(*s.surface, rect, &touched);
+  if (!touched.bands.empty() &&
+      !b->windowShownFrom(d.window, *memory, touched.bands.data(),
+                          static_cast<int>(touched.bands.size())))
+    return false;
+  LeaveBehind(*d.surface, rect, s.surface, touched.box);
+  return true;
 }
 
 }  // namespace
@@ -126,17 +151,20 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop) {
-  Target d = Resolve(dest);
+  Target d = Resolve(dest, false);
   if (!d) return FALSE;
   Touched touched;
   if (rop == SRCCOPY) {
     Target s = Resolve(source);
     if (!s) return FALSE;
+    if (ShowStraight(d, x, y, width, height, s, sourceX, sourceY)) return TRUE;
+    BringBack(*d.surface, true);
     RasterBlit(*d.surface, x, y, width, height, *s.surface, sourceX, sourceY, d.Gather(touched));
     NotifyPaintedBands(d.window, touched.box, touched.bands.data(),
                        static_cast<int>(touched.bands.size()));
     return TRUE;
   } else if (rop == BLACKNESS || rop == WHITENESS) {
+    BringBack(*d.surface, true);
     if (width > 0 && height > 0)
       RasterFillRect(*d.surface, x, y, static_cast<int>(int64_t{x} + width),
                      static_cast<int>(int64_t{y} + height), rop == BLACKNESS ? 0u : 0x00FFFFFFu,

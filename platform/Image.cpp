@@ -38,6 +38,7 @@ bool CaptureWindow(HWND window, Image* image) {
 bool CaptureBitmap(HBITMAP bitmap, Image* image) {
   auto o = detail::FindGdiObject(bitmap);
   if (!o || o->kind != detail::GdiKind::Bitmap || !image) return false;
+  o->surface->pixels.Acquire();
   detail::Settle(*o->surface);
   CopySurface(*o->surface, image);
   return true;

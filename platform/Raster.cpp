@@ -735,57 +735,68 @@ uint64_t NextStamp() {
   return ++last;
 }
 
-// The transfer of [left, right) x [top, bottom) onto a surface that equals
-// the source except where the source's damage lies: only the damage is
-// copied, without comparing (reading the destination's rows would cost
-// more than writing them), and each damaged span of a band is reported as
-// a box of the band's rows, so that the boxes are sorted by band, then by
-// column, apart, and all boxes of one band are equally tall. The damage
-// inside is consumed, so any other copy of the source stops being one.
-void CopyDamage(Surface& dest, int left, int top, int right, int bottom, const Surface& source,
-                Touched* touched) {
+// The boxes of a transfer of `rect` onto a surface that equals the source
+// except where the source's damage lies: each damaged span of a band as a
+// box of the band's rows, so that the boxes are sorted by band, then by
+// column, apart, and all boxes of one band are equally tall.
+void AddDamageBoxes(const Surface& source, const RECT& rect, Touched* touched) {
   const Damage& damage = source.damage;
   constexpr int kRows = Damage::kBandRows;
-  const int firstBand = std::max(damage.FirstBand(), top / kRows);
-  const int endBand = std::min(damage.EndBand(), (bottom + kRows - 1) / kRows);
+  const int firstBand = std::max<int>(damage.FirstBand(), rect.top / kRows);
+  const int endBand = std::min<int>(damage.EndBand(), (rect.bottom + kRows - 1) / kRows);
   for (int band = firstBand; band < endBand; ++band) {
     const Damage::Band& spans = damage.BandAt(band);
-    const int rowA = std::max(top, band * kRows), rowB = std::min(bottom, (band + 1) * kRows);
+    const int rowA = std::max<int>(rect.top, band * kRows);
+    const int rowB = std::min<int>(rect.bottom, (band + 1) * kRows);
     for (int k = 0; k < spans.count; ++k) {
-      const int lo = std::max(left, spans.spans[k].left);
-      const int hi = std::min(right, spans.spans[k].right);
+      const int lo = std::max<int>(rect.left, spans.spans[k].left);
+      const int hi = std::min<int>(rect.right, spans.spans[k].right);
       if (hi <= lo) continue;
-      for (int y = rowA; y < rowB; ++y)
-        std::memcpy(dest.Row(y) + lo, source.Row(y) + lo,
-                    sizeof(uint32_t) * static_cast<size_t>(hi - lo));
-      const RECT box{lo, rowA, hi, rowB};
-      dest.blank = false;
-      if (touched) {
-        touched->AddRect(lo, rowA, hi, rowB);
-        touched->bands.push_back(box);
-      }
+      touched->AddRect(lo, rowA, hi, rowB);
+      touched->bands.push_back(RECT{lo, rowA, hi, rowB});
     }
   }
-  source.damage.Remove(left, top, right, bottom);
+}
+
+// Such a transfer is done: the damage inside is consumed, so any other
+// copy of the source stops being one. The destination's own damage is not
+// kept up here (a window's copy would note every frame for nobody):
+// whatever was a copy of it stops being one.
+void ConsumeDamage(Surface& dest, const RECT& rect, const Surface& source) {
+  source.damage.Remove(rect.left, rect.top, rect.right, rect.bottom);
   source.stamp = NextStamp();
   dest.copyOf = source.stamp;
-  // The destination's own damage is not kept up here (a window's copy
-  // would note every frame for nobody): whatever was a copy of it stops
-  // being one.
   dest.stamp = NextStamp();
 }
 
-}  // namespace
+// The transfer onto an earlier copy: only the damage is copied, without
+// comparing (reading the destination's rows would cost more than writing
+// them).
+void CopyDamage(Surface& dest, const RECT& rect, const Surface& source, Touched* touched) {
+  Touched local;
+  Touched* t = touched ? touched : &local;
+  const size_t first = t->bands.size();
+  AddDamageBoxes(source, rect, t);
+  for (size_t i = first; i < t->bands.size(); ++i) {
+    const RECT& box = t->bands[i];
+    for (int y = box.top; y < box.bottom; ++y)
+      std::memcpy(dest.Row(y) + box.left, source.Row(y) + box.left,
+                  sizeof(uint32_t) * static_cast<size_t>(box.right - box.left));
+    dest.blank = false;
+  }
+  ConsumeDamage(dest, rect, source);
+}
 
-void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surface& source,
-                int sourceX, int sourceY, Touched* touched) {
-  if (width <= 0 || height <= 0) return;
-  Settle(dest);
-  Settle(source);
-  int64_t dx0 = x, dy0 = y, sx0 = sourceX, sy0 = sourceY;
-  int64_t w = width, h = height;
-  // Clip against the source, then against the destination.
-  auto clip = [&](int64_t& a, int64_t& b, int64_t& len, int64_t limitA, int64_t limitB) {
+// A transfer's rectangles clipped against the source, then against the
+// destination; w or h <= 0 when nothing is left.
+struct Transfer {
+  int64_t dx0, dy0, sx0, sy0, w, h;
+};
+
+Transfer Clipped(const Surface& dest, int x, int y, int width, int height, const Surface& source,
+                 int sourceX, int sourceY) {
+  Transfer t{x, y, sourceX, sourceY, width, height};
+  auto clip = [](int64_t& a, int64_t& b, int64_t& len, int64_t limitA, int64_t limitB) {
     if (a < 0) {
       b -= a;
       len += a;
@@ -799,8 +810,85 @@ void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surfac
     len = std::min(len, limitA - a);
     len = std::min(len, limitB - b);
   };
-  clip(sx0, dx0, w, source.width, dest.width);
-  clip(sy0, dy0, h, source.height, dest.height);
+  clip(t.sx0, t.dx0, t.w, source.width, dest.width);
+  clip(t.sy0, t.dy0, t.h, source.height, dest.height);
+  return t;
+}
+
+bool OntoCopy(const Surface& dest, const Surface& source, const Transfer& t) {
+  return &dest != &source && dest.copyOf != 0 && dest.copyOf == source.stamp && t.dx0 == t.sx0 &&
+         t.dy0 == t.sy0;
+}
+
+RECT DestRect(const Transfer& t) {
+  return RECT{static_cast<LONG>(t.dx0), static_cast<LONG>(t.dy0), static_cast<LONG>(t.dx0 + t.w),
+              static_cast<LONG>(t.dy0 + t.h)};
+}
+
+bool Empty(const RECT& r) {
+  return r.right <= r.left || r.bottom <= r.top;
+}
+
+bool Meet(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
+bool DamageTransfer(const Surface& dest, int x, int y, int width, int height,
+                    const Surface& source, int sourceX, int sourceY, RECT* rect) {
+  if (width <= 0 || height <= 0) return false;
+  const Transfer t = Clipped(dest, x, y, width, height, source, sourceX, sourceY);
+  if (t.w <= 0 || t.h <= 0 || !OntoCopy(dest, source, t)) return false;
+  *rect = DestRect(t);
+  return true;
+}
+
+void GatherDamage(const Surface& source, const RECT& rect, Touched* touched) {
+  AddDamageBoxes(source, rect, touched);
+}
+
+void LeaveBehind(Surface& dest, const RECT& rect, const std::shared_ptr<const Surface>& source,
+                 const RECT& box) {
+  ConsumeDamage(dest, rect, *source);
+  dest.mirror = source;
+  if (Empty(box)) return;
+  dest.behind = Empty(dest.behind)
+                    ? box
+                    : RECT{std::min(dest.behind.left, box.left), std::min(dest.behind.top, box.top),
+                           std::max(dest.behind.right, box.right),
+                           std::max(dest.behind.bottom, box.bottom)};
+}
+
+bool BringBack(Surface& s, bool displayKept) {
+  if (Empty(s.behind)) return true;
+  const RECT box = s.behind;
+  s.behind = RECT{0, 0, 0, 0};
+  std::shared_ptr<const Surface> m = s.mirror.lock();
+  if (m && (s.copyOf == 0 || s.copyOf != m->stamp)) m = nullptr;
+  // The mirror holds the window's pixels exactly where it was not drawn
+  // on since; elsewhere the display still shows them, unless it lost them.
+  const bool exact = m && (m->damage.Empty() || !Meet(m->damage.Box(), box));
+  s.pixels.Acquire();
+  if (!exact && displayKept && s.pixels.Lender() && s.pixels.Lender()->Fetch(box)) return true;
+  if (!m) return false;
+  // Newer pixels where the mirror was drawn on since, which its next
+  // transfer shows anyway: better than older ones than the window had.
+  Settle(*m);
+  for (int y = box.top; y < box.bottom; ++y)
+    std::memcpy(s.Row(y) + box.left, m->Row(y) + box.left,
+                sizeof(uint32_t) * static_cast<size_t>(box.right - box.left));
+  s.blank = false;
+  return true;
+}
+
+void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surface& source,
+                int sourceX, int sourceY, Touched* touched) {
+  if (width <= 0 || height <= 0) return;
+  Settle(dest);
+  Settle(source);
+  const Transfer t = Clipped(dest, x, y, width, height, source, sourceX, sourceY);
+  const int64_t dx0 = t.dx0, dy0 = t.dy0, sx0 = t.sx0, sy0 = t.sy0, w = t.w, h = t.h;
   if (w <= 0 || h <= 0) return;
   const size_t rowBytes = sizeof(uint32_t) * static_cast<size_t>(w);
   if (&dest == &source) {
@@ -824,9 +912,8 @@ void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surfac
   }
   const bool whole = dx0 == 0 && dy0 == 0 && sx0 == 0 && sy0 == 0 && w == dest.width &&
                      w == source.width && h == dest.height && h == source.height;
-  if (dest.copyOf != 0 && dest.copyOf == source.stamp && dx0 == sx0 && dy0 == sy0) {
-    CopyDamage(dest, static_cast<int>(dx0), static_cast<int>(dy0), static_cast<int>(dx0 + w),
-               static_cast<int>(dy0 + h), source, touched);
+  if (OntoCopy(dest, source, t)) {
+    CopyDamage(dest, DestRect(t), source, touched);
     return;
   }
   if (!whole && !touched) {

@@ -22,6 +22,7 @@
 //   even-odd (ALTERNATE) or the non-zero (WINDING) rule. A centre exactly
 //   on an edge belongs to the span that begins there, not to one that ends
 //   there, so shapes that share an edge never both set a pixel.
+#include <memory>
 #include <vector>
 
 #include "platform/Surface.h"
@@ -72,5 +73,26 @@ void RasterPolygon(Surface& s, const POINT* points, int count, bool winding, uin
 // damage inside it.
 void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surface& source,
                 int sourceX, int sourceY, Touched* touched);
+
+// A back end may show a bitmap's pixels in a window straight from the
+// bitmap's memory instead of having them copied into the window's:
+// - DamageTransfer: true when RasterBlit would make the transfer by
+//   copying the source's damage (onto an earlier copy, at the same place),
+//   with its rectangle clipped to both surfaces;
+// - GatherDamage: the boxes of that damage, as RasterBlit reports them;
+// - LeaveBehind: once the back end showed them, the bookkeeping of the
+//   copy, with the window's memory left behind inside `box` (their box);
+// - BringBack: writes what was left behind into the memory, from the
+//   source while it is still the copy's source and not drawn on there
+//   since, else from the display (unless `displayKept` is false: it lost
+//   them), else from the source as it stands. False when nothing could
+//   give them and the memory keeps older pixels. Whatever reads or writes
+//   a window's memory calls it first (ClientSurface does).
+bool DamageTransfer(const Surface& dest, int x, int y, int width, int height,
+                    const Surface& source, int sourceX, int sourceY, RECT* rect);
+void GatherDamage(const Surface& source, const RECT& rect, Touched* touched);
+void LeaveBehind(Surface& dest, const RECT& rect, const std::shared_ptr<const Surface>& source,
+                 const RECT& box);
+bool BringBack(Surface& s, bool displayKept);
 
 }  // namespace platform::detail

@@ -23,6 +23,13 @@ class LentPixels {
   virtual ~LentPixels() = default;
   virtual uint32_t* Data() = 0;
   virtual void Acquire() = 0;
+  // Reads back from the display the pixels of `box` that it shows, for a
+  // surface whose memory was left behind (Surface::behind); false when it
+  // cannot vouch for them (nothing shown there yet, window hidden).
+  virtual bool Fetch(const RECT& box) {
+    (void)box;
+    return false;
+  }
 };
 
 // The pixels of a surface: its own, or lent by a back end. It reads like
@@ -135,6 +142,13 @@ struct Surface {
   // Its memory is then not read nor written where that can be avoided, so
   // that pages no picture reaches are never allocated.
   bool blank = true;
+  // A window whose back end showed a bitmap's pixels straight from the
+  // bitmap's memory: inside `behind` the window's own memory is older than
+  // its pixels, which are those of `mirror` (while copyOf is still its
+  // stamp) and of the display. BringBack (Raster.h) writes them into the
+  // memory before anything reads it.
+  RECT behind{0, 0, 0, 0};
+  std::weak_ptr<const Surface> mirror;
 
   Surface() = default;
   Surface(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h) {}

@@ -164,6 +164,8 @@ const platform::detail::Backend& Table() {
     b.messageBox = MessageBox;
     b.beep = Beep;
     b.lendPixels = LendPixels;
+    b.lendBitmapPixels = LendBitmapPixels;
+    b.windowShownFrom = WindowShownFrom;
     b.monitors = Monitors;
     b.rootWindow = RootWindowHandle;
     return b;

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/Dialogs.h"
+#include "platform/Raster.h"
 #include "platform/WindowStore.h"
 #include "platform/x11/X11State.h"
 
@@ -146,7 +147,9 @@ class LentImage : public platform::detail::LentPixels,
  public:
   // The image keeps the address of its segment's description for every
   // put, so the description lives here, beside it.
-  explicit LentImage(Display* display) : display_(display), connection_(connection) {}
+  // `window`: the window whose client surface this is, null for a bitmap.
+  LentImage(Display* display, HWND window)
+      : display_(display), window_(window), connection_(connection) {}
   bool Create(State& st, int width, int height) {
     return CreateShared(st, &image_, &shm_, width, height);
   }
@@ -167,6 +170,7 @@ class LentImage : public platform::detail::LentPixels,
     if (busy_ && Connected()) XSync(display_, False);
     busy_ = false;
   }
+  bool Fetch(const RECT& box) override;
 
   bool Connected() const { return connection_ == connection; }
   XImage* image() const { return image_; }
@@ -183,12 +187,43 @@ class LentImage : public platform::detail::LentPixels,
 
  private:
   Display* display_;
+  HWND window_;
   XImage* image_ = nullptr;
   XShmSegmentInfo shm_{};
   uint64_t connection_;
   bool busy_ = false;
   unsigned long putSerial_ = 0;
 };
+
+// Only a window that shows its whole surface can give pixels back: one
+// that has not been put since it was mapped holds whatever was there.
+bool LentImage::Fetch(const RECT& box) {
+  XWindowRecord* rec = Connected() && Live() ? Find(window_) : nullptr;
+  if (!rec || !rec->xid || !rec->mapped || rec->frame.stale || rec->lent.get() != this) return false;
+  const int width = box.right - box.left, height = box.bottom - box.top;
+  if (width <= 0 || height <= 0 || box.left < 0 || box.top < 0 || box.right > image_->width ||
+      box.bottom > image_->height)
+    return false;
+  // A window partly off the screen cannot be read (BadMatch).
+  ClearError();
+  XImage* got = XGetImage(display_, rec->xid, box.left, box.top, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  const bool usable = got && !LastError() && got->bits_per_pixel == 32 &&
+                      got->byte_order == image_->byte_order;
+  if (usable) {
+    for (int y = 0; y < height; ++y) {
+      const auto* from = reinterpret_cast<const uint32_t*>(
+          got->data + static_cast<size_t>(y) * static_cast<size_t>(got->bytes_per_line));
+      uint32_t* to = Data() + static_cast<size_t>(box.top + y) * static_cast<size_t>(image_->width) +
+                     box.left;
+      // The byte above the colour is padding that a server may fill.
+      for (int x = 0; x < width; ++x) to[x] = from[x] & 0x00FFFFFFu;
+    }
+  }
+  if (got) XDestroyImage(got);
+  ClearError();
+  return usable;
+}
 
 namespace {
 
@@ -441,7 +476,35 @@ void Show(HWND handle, const RECT* boxes, int count) {
   XFlush(st.display);
 }
 
+// Puts the boxes of a lent bitmap's memory into a window that already
+// shows its client surface, which equals the bitmap outside them.
+bool ShowFrom(HWND handle, LentImage& source, const RECT* boxes, int count) {
+  State& st = Get();
+  XWindowRecord* rec = Find(handle);
+  auto w = FindWindowRecord(handle);
+  if (!rec || !w || !w->surface || !Live() || !source.Connected() || !rec->xid || !rec->mapped ||
+      rec->frame.stale || !rec->lent || rec->lent.get() != w->surface->pixels.Lender())
+    return false;
+  static std::vector<XRectangle> rects;
+  RECT around;
+  if (!ClippedBoxes(boxes, count, std::min(w->surface->width, source.image()->width),
+                    std::min(w->surface->height, source.image()->height), &rects, &around))
+    return true;
+  source.Sent(PutShared(st, rec->xid, source.image(), rects, around));
+  rec->shownFrom = source.shared_from_this();
+  ++st.straightPuts;
+  if (rec->dialog) DrawDialogTexts(st, *rec);
+  XFlush(st.display);
+  return true;
+}
+
 }  // namespace
+
+bool WindowShownFrom(HWND window, platform::detail::LentPixels& source, const RECT* boxes,
+                     int count) {
+  auto* image = dynamic_cast<LentImage*>(&source);
+  return image && ShowFrom(window, *image, boxes, count);
+}
 
 void WindowPainted(HWND window, const RECT& rect) {
   Show(window, &rect, 1);
@@ -455,6 +518,7 @@ void ShmCompleted(Window xid, unsigned long serial) {
   XWindowRecord* rec = FindByXid(xid);
   if (!rec) return;
   if (rec->lent) rec->lent->Completed(serial);
+  if (auto from = rec->shownFrom.lock()) from->Completed(serial);
   // Only the completion of the last put frees the image; one of an earlier
   // put, read after an XSync, says nothing about the puts that followed.
   if (rec->frame.busy && serial >= rec->frame.putSerial) rec->frame.busy = false;
@@ -466,7 +530,19 @@ std::shared_ptr<platform::detail::LentPixels> LendPixels(HWND window, int width,
   // out as the surface's can be shared as they are.
   if (!Live() || !st.shmAvailable || !st.directPixels || !Find(window) || width <= 0 || height <= 0)
     return nullptr;
-  auto lent = std::make_shared<LentImage>(st.display);
+  auto lent = std::make_shared<LentImage>(st.display, window);
+  if (!lent->Create(st, width, height)) return nullptr;
+  const XImage* image = lent->image();
+  if (image->bits_per_pixel != 32 || image->bytes_per_line != width * 4 ||
+      image->byte_order != (kLittleEndian ? LSBFirst : MSBFirst))
+    return nullptr;
+  return lent;
+}
+
+std::shared_ptr<platform::detail::LentPixels> LendBitmapPixels(int width, int height) {
+  State& st = Get();
+  if (!Live() || !st.shmAvailable || !st.directPixels || width <= 0 || height <= 0) return nullptr;
+  auto lent = std::make_shared<LentImage>(st.display, nullptr);
   if (!lent->Create(st, width, height)) return nullptr;
   const XImage* image = lent->image();
   if (image->bits_per_pixel != 32 || image->bytes_per_line != width * 4 ||
@@ -482,6 +558,14 @@ void ConnectionEnded() {
 void Repaint(XWindowRecord& w) {
   auto record = FindWindowRecord(w.handle);
   if (!record) return;
+  // What was shown straight from a bitmap is gone from the display and not
+  // in the window's memory: it comes back from the bitmap, or else the
+  // program draws it again, comparing with what the display has now.
+  if (record->surface && !platform::detail::BringBack(*record->surface, false)) {
+    record->surface->copyOf = 0;
+    InvalidateRect(w.handle, nullptr, FALSE);
+    return;
+  }
   const RECT all{0, 0, record->clientRect.right - record->clientRect.left,
                  record->clientRect.bottom - record->clientRect.top};
   Show(w.handle, &all, 1);

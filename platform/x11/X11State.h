@@ -46,6 +46,9 @@ struct XWindowRecord {
   // The shared image lent to the client surface as its pixels that was put
   // last, when the surface has one: then `frame` is not used.
   std::shared_ptr<LentImage> lent;
+  // The lent bitmap image put into this window last, straight from the
+  // bitmap's memory: the completion of that put frees it.
+  std::weak_ptr<LentImage> shownFrom;
   HWND focusShown = nullptr;  // the focus whose mark was last drawn
 
   XWindowRecord() = default;
@@ -93,6 +96,7 @@ struct State {
   RECT lastPut{0, 0, 0, 0};
   unsigned long puts = 0;
   unsigned long putPixels = 0;  // the pixels of every put, summed
+  unsigned long straightPuts = 0;  // puts straight from a bitmap's memory
 };
 
 State& Get();
@@ -135,6 +139,11 @@ void FreeFrame(Frame& frame);
 // then shows without a copy; null when the server cannot share it or its
 // pixels have another layout than the surface's.
 std::shared_ptr<platform::detail::LentPixels> LendPixels(HWND window, int width, int height);
+// The same for a memory bitmap, which WindowShownFrom then puts into a
+// window straight from that memory.
+std::shared_ptr<platform::detail::LentPixels> LendBitmapPixels(int width, int height);
+bool WindowShownFrom(HWND window, platform::detail::LentPixels& source, const RECT* boxes,
+                     int count);
 // The connection is closed or broke: lent images still alive make no more
 // requests.
 void ConnectionEnded();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Backends.h"
+#include "platform/Image.h"
 #include "platform/Win32.h"
 #include "platform/x11/X11Keys.h"
 #include "tests/x11/XSession.h"
@@ -234,6 +235,7 @@ class X11DisplayTest : public ::testing::Test {
   static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_KEYDOWN || m == WM_KEYUP || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP)
       keys_.push_back(MSG{w, m, wp, lp, 0, {}});
+    if (m == WM_PAINT) ++paints_;
     return DefWindowProcA(w, m, wp, lp);
   }
 
@@ -280,10 +282,21 @@ class X11DisplayTest : public ::testing::Test {
 
   static tesra_test::Xvfb* xvfb_;
   static std::vector<MSG> keys_;
+  static int paints_;
 };
 
 tesra_test::Xvfb* X11DisplayTest::xvfb_ = nullptr;
 std::vector<MSG> X11DisplayTest::keys_;
+int X11DisplayTest::paints_ = 0;
+
+// Pixels of the X window (as the server shows them) that differ from
+// those of `image`.
+int Differing(const platform::Image& shown, const platform::Image& image) {
+  if (shown.pixels.size() != image.pixels.size()) return -1;
+  int wrong = 0;
+  for (size_t i = 0; i < shown.pixels.size(); ++i) wrong += shown.pixels[i] != image.pixels[i];
+  return wrong;
+}
 
 TEST_F(X11DisplayTest, APaintAfterTheFirstFramesSendsOnlyTheBoxItChanged) {
   // Shared memory, where the surface draws straight into the shared image,
@@ -366,6 +379,94 @@ TEST_F(X11DisplayTest, ABlockTransferSendsWhatItChangedApart) {
     ReleaseDC(w, dc);
     DestroyWindow(w);
   }
+}
+
+// A large bitmap copied onto a window that already shows it goes to the
+// server straight from the bitmap's shared memory; the window's own memory
+// is then written only when something reads it: from the server while the
+// bitmap is being drawn on, from the bitmap when the server lost the
+// pixels (a window covered them), and by the program when neither has them.
+TEST_F(X11DisplayTest, ACopyOfABitmapIsShownFromTheBitmapsMemory) {
+  ASSERT_TRUE(platform::SelectBackend("x11"));
+  const platform::x11::State& st = platform::x11::Get();
+  ASSERT_TRUE(st.shmAvailable);
+  const HWND w = MappedWindow(400, 300);
+  ASSERT_NE(w, nullptr);
+  const Window xid = platform::x11::Find(w)->xid;
+  HDC dc = GetDC(w);
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 400, 300);
+  SelectObject(mem, bitmap);
+  const HPEN pen = CreatePen(PS_SOLID, 2, RGB(200, 200, 160));
+  SelectObject(mem, pen);
+  BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
+  auto draw = [&](int x0, int y0, int x1, int y1) {
+    MoveToEx(mem, x0, y0, nullptr);
+    LineTo(mem, x1, y1);
+  };
+  auto bitmapPixels = [&] {
+    platform::Image image;
+    EXPECT_TRUE(platform::CaptureBitmap(bitmap, &image));
+    return image;
+  };
+  auto shown = [&] {
+    XSync(st.display, False);
+    return tesra_test::Grab(st.display, xid, 0, 0, 400, 300);
+  };
+
+  draw(10, 20, 390, 280);
+  const unsigned long straight = st.straightPuts;
+  BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
+  EXPECT_EQ(st.straightPuts, straight + 1);
+  const platform::Image first = bitmapPixels();
+  EXPECT_EQ(Differing(shown(), first), 0);
+
+  // A window over it and away: the server asks for the pixels again.
+  Display* other = XOpenDisplay(xvfb_->Name().c_str());
+  ASSERT_NE(other, nullptr);
+  XSetWindowAttributes a{};
+  a.override_redirect = True;
+  a.background_pixel = WhitePixel(other, DefaultScreen(other));
+  const Window cover = XCreateWindow(other, DefaultRootWindow(other), 0, 0, 400, 300, 0,
+                                     CopyFromParent, InputOutput, nullptr,
+                                     CWOverrideRedirect | CWBackPixel, &a);
+  auto coverAndUncover = [&] {
+    XMapRaised(other, cover);
+    XSync(other, False);
+    XUnmapWindow(other, cover);
+    XSync(other, False);
+    PumpUntil(
+        w, [] { return false; }, 200);
+  };
+  coverAndUncover();
+  EXPECT_EQ(Differing(shown(), first), 0) << "an exposed part was not put again";
+
+  draw(390, 20, 10, 280);
+  BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
+  EXPECT_EQ(st.straightPuts, straight + 2);
+  const platform::Image second = bitmapPixels();
+  EXPECT_GT(Differing(second, first), 0);
+  EXPECT_EQ(Differing(shown(), second), 0);
+  // Drawn on but not yet copied: the window still holds the last copy.
+  draw(200, 10, 210, 290);
+  platform::Image window;
+  ASSERT_TRUE(platform::CaptureWindow(w, &window));
+  EXPECT_EQ(Differing(window, second), 0);
+  BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
+  EXPECT_EQ(Differing(shown(), bitmapPixels()), 0);
+
+  // Without the bitmap the program is asked to paint.
+  DeleteDC(mem);
+  DeleteObject(bitmap);
+  paints_ = 0;
+  coverAndUncover();
+  EXPECT_GT(paints_, 0);
+
+  XDestroyWindow(other, cover);
+  XCloseDisplay(other);
+  DeleteObject(pen);
+  ReleaseDC(w, dc);
+  DestroyWindow(w);
 }
 
 // What the window sees of `xdotool key <key>`: the messages of the keys
