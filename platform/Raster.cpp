@@ -942,12 +942,33 @@ void RasterBlit(Surface& dest, int x, int y, int width, int height, const Surfac
   // that its memory is written only where the source is not black.
   static thread_local std::vector<uint32_t> zeros;
   if (dest.blank && zeros.size() < static_cast<size_t>(dest.width)) zeros.resize(dest.width);
+  // A source never copied out is zero outside its damage: surfaces are
+  // born zero and every write is noted. Where its memory is shared with a
+  // display server its rows are read only there, since reading a shared
+  // page allocates it: the pages that no picture reached stay unallocated.
+  const bool sparse = source.stamp == 0 && source.pixels.Lender() != nullptr;
+  static thread_local std::vector<uint32_t> scratch;
+  if (sparse && scratch.size() < static_cast<size_t>(source.width)) scratch.assign(source.width, 0);
   for (int64_t y = look.top; y < look.bottom; ++y) {
     uint32_t* d = dest.Row(static_cast<int>(y));
-    const uint32_t* src = source.Row(static_cast<int>(y + offY)) + offX;
+    const int sy = static_cast<int>(y + offY);
+    const uint32_t* src = source.Row(sy) + offX;
+    const Damage::Band* spans = nullptr;
+    if (sparse) {
+      const int band = sy / Damage::kBandRows;
+      if (band >= source.damage.FirstBand() && band < source.damage.EndBand())
+        spans = &source.damage.BandAt(band);
+      for (int k = 0; spans && k < spans->count; ++k)
+        std::memcpy(scratch.data() + spans->spans[k].left, source.Row(sy) + spans->spans[k].left,
+                    sizeof(uint32_t) * (spans->spans[k].right - spans->spans[k].left));
+      src = scratch.data() + offX;
+    }
     int64_t a = look.left, b = look.right;
-    if (!ChangedSpan(dest.blank ? zeros.data() : d, src, &a, &b)) continue;
-    std::memcpy(d + a, src + a, sizeof(uint32_t) * static_cast<size_t>(b - a));
+    const bool changed = ChangedSpan(dest.blank ? zeros.data() : d, src, &a, &b);
+    if (changed) std::memcpy(d + a, src + a, sizeof(uint32_t) * static_cast<size_t>(b - a));
+    for (int k = 0; spans && k < spans->count; ++k)
+      std::fill(scratch.data() + spans->spans[k].left, scratch.data() + spans->spans[k].right, 0u);
+    if (!changed) continue;
     if (touched) touched->AddSpan(static_cast<int>(y), static_cast<int>(a), static_cast<int>(b));
     minX = std::min(minX, a);
     maxX = std::max(maxX, b);

@@ -399,7 +399,6 @@ TEST_F(X11DisplayTest, ACopyOfABitmapIsShownFromTheBitmapsMemory) {
   SelectObject(mem, bitmap);
   const HPEN pen = CreatePen(PS_SOLID, 2, RGB(200, 200, 160));
   SelectObject(mem, pen);
-  BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
   auto draw = [&](int x0, int y0, int x1, int y1) {
     MoveToEx(mem, x0, y0, nullptr);
     LineTo(mem, x1, y1);
@@ -413,6 +412,13 @@ TEST_F(X11DisplayTest, ACopyOfABitmapIsShownFromTheBitmapsMemory) {
     XSync(st.display, False);
     return tesra_test::Grab(st.display, xid, 0, 0, 400, 300);
   };
+  // The first copy of a bitmap reads it only where it was drawn (its other
+  // shared pages stay unallocated) and still copies all of it.
+  draw(5, 295, 395, 5);
+  const RECT corner{300, 250, 330, 270};
+  FillRect(mem, &corner, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
+  EXPECT_EQ(Differing(shown(), bitmapPixels()), 0);
 
   draw(10, 20, 390, 280);
   const unsigned long straight = st.straightPuts;
