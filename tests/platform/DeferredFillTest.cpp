@@ -74,4 +74,41 @@ TEST(DeferredFillTest, PixelsAreThoseOfFillsWrittenAtOnce) {
   }
 }
 
+// The saver's opaque frames: erase the picture's box, paint faces that
+// move a little and mostly keep their colour, copy the box onto a window
+// that is a copy of the bitmap. Only what changed is written and noted as
+// damage, so every copy must still carry every change.
+TEST(DeferredFillTest, CopiesOntoACopyCarryEveryChange) {
+  tesra_test::SeededInts rnd{91};
+  Surface bitmap(211, 157), window(211, 157);
+  bitmap.deferrable = true;
+  RasterBlit(window, 0, 0, 211, 157, bitmap, 0, 0, nullptr);
+  POINT corners[4][4];
+  uint32_t inks[4];
+  for (int f = 0; f < 4; ++f) {
+    for (POINT& p : corners[f]) p = POINT{rnd(10, 200), rnd(10, 147)};
+    inks[f] = static_cast<uint32_t>(rnd(1, 3)) * 0x00402010u;
+  }
+  for (int round = 0; round < 300; ++round) {
+    const int l = rnd(0, 20), t = rnd(0, 20), r = rnd(180, 211), b = rnd(130, 157);
+    RasterFillRect(bitmap, l, t, r, b, 0, nullptr);
+    for (int f = 0; f < 4; ++f) {
+      for (POINT& p : corners[f]) p = POINT{p.x + rnd(-2, 2), p.y + rnd(-2, 2)};
+      if (rnd(0, 9) == 0) inks[f] = static_cast<uint32_t>(rnd(1, 3)) * 0x00402010u;
+      RasterPolygon(bitmap, corners[f], 4, false, inks[f], nullptr);
+    }
+    if (rnd(0, 4) == 0) RasterLine(bitmap, rnd(0, 210), rnd(0, 156), rnd(0, 210), rnd(0, 156), 2,
+                                   0x00FFFFFFu, nullptr);
+    // Now and then only a part goes, and the rest with a later copy.
+    const int x = rnd(0, 3) == 0 ? rnd(0, 150) : 0, y = rnd(0, 3) == 0 ? rnd(0, 100) : 0;
+    const int w = x ? rnd(1, 61) : 211, h = y ? rnd(1, 57) : 157;
+    RasterBlit(window, x, y, w, h, bitmap, x, y, nullptr);
+    Settle(bitmap);
+    for (int yy = y; yy < y + h; ++yy)
+      for (int xx = x; xx < x + w; ++xx)
+        ASSERT_EQ(window.Row(yy)[xx], bitmap.Row(yy)[xx])
+            << "round " << round << " at " << xx << ", " << yy;
+  }
+}
+
 }  // namespace
