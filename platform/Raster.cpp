@@ -133,39 +133,6 @@ void FillSpan(uint32_t* p, size_t n, uint32_t pixel) {
   }
 }
 
-// Narrows [*a, *b) of a row to the columns from its first to its last
-// pixel that is not `pixel`; false when all of them are. Chunks are tested
-// whole, without a branch per pixel, so that the test vectorises.
-bool DifferingSpan(const uint32_t* row, uint32_t pixel, int64_t* a, int64_t* b) {
-  constexpr int64_t kChunk = 16;
-  int64_t lo = *a, hi = *b;
-  auto same = [&](int64_t from) {
-    uint32_t d = 0;
-    for (int64_t i = 0; i < kChunk; ++i) d |= row[from + i] ^ pixel;
-    return d == 0;
-  };
-  while (hi - lo >= kChunk && same(lo)) lo += kChunk;
-  while (lo < hi && row[lo] == pixel) ++lo;
-  if (lo == hi) return false;
-  while (hi - lo >= kChunk && same(hi - kChunk)) hi -= kChunk;
-  while (row[hi - 1] == pixel) --hi;
-  *a = lo;
-  *b = hi;
-  return true;
-}
-
-// Sets [a, b) of row y to `pixel` where it is not yet, noting only that as
-// damage: over a deferred fill the memory still holds the picture that an
-// earlier copy of the surface has, so what is already right needs neither
-// to be written nor to be copied again.
-void PaintChanged(Surface& s, int64_t y, int64_t a, int64_t b, uint32_t pixel) {
-  uint32_t* row = s.Row(static_cast<int>(y));
-  if (!DifferingSpan(row, pixel, &a, &b)) return;
-  FillSpan(row + a, static_cast<size_t>(b - a), pixel);
-  s.damage.AddToBand(static_cast<int>(y / Damage::kBandRows), static_cast<int>(a),
-                     static_cast<int>(b), s.height);
-}
-
 // ---- deferred black fills ----
 
 // Black fills at least this large are deferred; smaller ones cost less
@@ -178,13 +145,14 @@ void SettleRow(Surface& s, int y) {
   const size_t i = static_cast<size_t>(y - f.rect.top);
   uint8_t& count = f.counts[i];
   if (count > DeferredFill::kSpans) return;
+  uint32_t* row = s.Row(y);
   const DeferredFill::Span* sp = &f.spans[i * DeferredFill::kSpans];
   int x = f.rect.left;
   for (int k = 0; k < count; ++k) {
-    if (sp[k].left > x) PaintChanged(s, y, x, sp[k].left, 0);
+    if (sp[k].left > x) FillSpan(row + x, static_cast<size_t>(sp[k].left - x), 0);
     x = std::max(x, sp[k].right);
   }
-  if (f.rect.right > x) PaintChanged(s, y, x, f.rect.right, 0);
+  if (f.rect.right > x) FillSpan(row + x, static_cast<size_t>(f.rect.right - x), 0);
   count = DeferredFill::kSpans + 1;
 }
 
@@ -260,11 +228,9 @@ void RasterFillRect(Surface& s, int left, int top, int right, int bottom, uint32
   }
   Settle(s);
   if (pixel == 0 && s.deferrable && int64_t{right - left} * (bottom - top) >= kDeferPixels) {
-    // Written when read, and only where no polygon painted since; its
-    // damage is noted then, where the pixels change.
+    // Written when read, and only where no polygon painted since.
     Defer(s, RECT{left, top, right, bottom});
-    s.copyOf = 0;
-    s.blank = false;
+    s.Wrote(RECT{left, top, right, bottom});
     if (touched) touched->AddRect(left, top, right, bottom);
     return;
   }
@@ -695,14 +661,10 @@ void RasterPolygon(Surface& s, const POINT* points, int count, bool winding, uin
       const int64_t a = std::max<int64_t>(sc.crossings[k].column, 0);
       const int64_t b = std::min<int64_t>(sc.crossings[k + 1].column, s.width);
       if (b <= a) continue;
-      if (deferred) {
-        Cover(s, y, a, b);
-        PaintChanged(s, y, a, b, pixel);
-      } else {
-        FillSpan(row + a, static_cast<size_t>(b - a), pixel);
-        bandLeft = std::min(bandLeft, a);
-        bandRight = std::max(bandRight, b);
-      }
+      if (deferred) Cover(s, y, a, b);
+      FillSpan(row + a, static_cast<size_t>(b - a), pixel);
+      bandLeft = std::min(bandLeft, a);
+      bandRight = std::max(bandRight, b);
       boxLeft = std::min(boxLeft, a);
       boxRight = std::max(boxRight, b);
       if (boxTop < 0) boxTop = y;
