@@ -16,6 +16,15 @@
 // which the event loop reads between frames; if a paint comes first, one
 // XSync waits for the server instead.
 //
+// Large memory bitmaps are shared images too (LendBitmapPixels). A block
+// transfer of one onto a window that already shows it goes straight from
+// the bitmap's segment (WindowShownFrom): nothing is copied in this
+// process, and the window's own memory is left behind there. The core
+// brings it back before anything reads it (from the bitmap while that is
+// unchanged there, else read back from the server with XGetImage); an
+// Expose, which means the server lost those pixels, takes them from the
+// bitmap, or asks the program to paint when the bitmap is gone.
+//
 // Dialogs: the core draws their face (background, boxes, check marks and
 // button frames); the texts come from here, in the server's 6 x 13 font,
 // whose cell is the dialog base unit of our layer, and the focused control
