@@ -699,6 +699,29 @@ void RasterPolygon(Surface& s, const POINT* points, int count, bool winding, uin
 
 // ---- block transfer ----
 
+// The boxes of a transfer of `rect` onto a surface that equals the source
+// except where the source's damage lies: each damaged span of a band as a
+// box of the band's rows, so that the boxes are sorted by band, then by
+// column, apart, and all boxes of one band are equally tall.
+void GatherDamage(const Surface& source, const RECT& rect, Touched* touched) {
+  const Damage& damage = source.damage;
+  constexpr int kRows = Damage::kBandRows;
+  const int firstBand = std::max<int>(damage.FirstBand(), rect.top / kRows);
+  const int endBand = std::min<int>(damage.EndBand(), (rect.bottom + kRows - 1) / kRows);
+  for (int band = firstBand; band < endBand; ++band) {
+    const Damage::Band& spans = damage.BandAt(band);
+    const int rowA = std::max<int>(rect.top, band * kRows);
+    const int rowB = std::min<int>(rect.bottom, (band + 1) * kRows);
+    for (int k = 0; k < spans.count; ++k) {
+      const int lo = std::max<int>(rect.left, spans.spans[k].left);
+      const int hi = std::min<int>(rect.right, spans.spans[k].right);
+      if (hi <= lo) continue;
+      touched->AddRect(lo, rowA, hi, rowB);
+      touched->bands.push_back(RECT{lo, rowA, hi, rowB});
+    }
+  }
+}
+
 namespace {
 
 // Pixels compared at a time while looking for the ends of a row's change:
@@ -735,29 +758,6 @@ uint64_t NextStamp() {
   return ++last;
 }
 
-// The boxes of a transfer of `rect` onto a surface that equals the source
-// except where the source's damage lies: each damaged span of a band as a
-// box of the band's rows, so that the boxes are sorted by band, then by
-// column, apart, and all boxes of one band are equally tall.
-void AddDamageBoxes(const Surface& source, const RECT& rect, Touched* touched) {
-  const Damage& damage = source.damage;
-  constexpr int kRows = Damage::kBandRows;
-  const int firstBand = std::max<int>(damage.FirstBand(), rect.top / kRows);
-  const int endBand = std::min<int>(damage.EndBand(), (rect.bottom + kRows - 1) / kRows);
-  for (int band = firstBand; band < endBand; ++band) {
-    const Damage::Band& spans = damage.BandAt(band);
-    const int rowA = std::max<int>(rect.top, band * kRows);
-    const int rowB = std::min<int>(rect.bottom, (band + 1) * kRows);
-    for (int k = 0; k < spans.count; ++k) {
-      const int lo = std::max<int>(rect.left, spans.spans[k].left);
-      const int hi = std::min<int>(rect.right, spans.spans[k].right);
-      if (hi <= lo) continue;
-      touched->AddRect(lo, rowA, hi, rowB);
-      touched->bands.push_back(RECT{lo, rowA, hi, rowB});
-    }
-  }
-}
-
 // Such a transfer is done: the damage inside is consumed, so any other
 // copy of the source stops being one. The destination's own damage is not
 // kept up here (a window's copy would note every frame for nobody):
@@ -776,7 +776,7 @@ void CopyDamage(Surface& dest, const RECT& rect, const Surface& source, Touched*
   Touched local;
   Touched* t = touched ? touched : &local;
   const size_t first = t->bands.size();
-  AddDamageBoxes(source, rect, t);
+  GatherDamage(source, rect, t);
   for (size_t i = first; i < t->bands.size(); ++i) {
     const RECT& box = t->bands[i];
     for (int y = box.top; y < box.bottom; ++y)
@@ -842,10 +842,6 @@ bool DamageTransfer(const Surface& dest, int x, int y, int width, int height,
   if (t.w <= 0 || t.h <= 0 || !OntoCopy(dest, source, t)) return false;
   *rect = DestRect(t);
   return true;
-}
-
-void GatherDamage(const Surface& source, const RECT& rect, Touched* touched) {
-  AddDamageBoxes(source, rect, touched);
 }
 
 void LeaveBehind(Surface& dest, const RECT& rect, const std::shared_ptr<const Surface>& source,

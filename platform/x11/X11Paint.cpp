@@ -533,12 +533,12 @@ void ShmCompleted(Window xid, unsigned long serial) {
   if (rec->frame.busy && serial >= rec->frame.putSerial) rec->frame.busy = false;
 }
 
-std::shared_ptr<platform::detail::LentPixels> LendPixels(HWND window, int width, int height) {
-  State& st = Get();
-  // Only windows with an X window show their surface, and only pixels laid
-  // out as the surface's can be shared as they are.
-  if (!Live() || !st.shmAvailable || !st.directPixels || !Find(window) || width <= 0 || height <= 0)
-    return nullptr;
+namespace {
+
+// A shared image of width x height whose rows are laid out as a surface's;
+// null when the server cannot share memory or has another pixel layout.
+std::shared_ptr<LentImage> Lend(State& st, HWND window, int width, int height) {
+  if (!Live() || !st.shmAvailable || !st.directPixels || width <= 0 || height <= 0) return nullptr;
   auto lent = std::make_shared<LentImage>(st.display, window);
   if (!lent->Create(st, width, height)) return nullptr;
   const XImage* image = lent->image();
@@ -548,16 +548,15 @@ std::shared_ptr<platform::detail::LentPixels> LendPixels(HWND window, int width,
   return lent;
 }
 
+}  // namespace
+
+std::shared_ptr<platform::detail::LentPixels> LendPixels(HWND window, int width, int height) {
+  // Only windows with an X window show their surface.
+  return Find(window) ? Lend(Get(), window, width, height) : nullptr;
+}
+
 std::shared_ptr<platform::detail::LentPixels> LendBitmapPixels(int width, int height) {
-  State& st = Get();
-  if (!Live() || !st.shmAvailable || !st.directPixels || width <= 0 || height <= 0) return nullptr;
-  auto lent = std::make_shared<LentImage>(st.display, nullptr);
-  if (!lent->Create(st, width, height)) return nullptr;
-  const XImage* image = lent->image();
-  if (image->bits_per_pixel != 32 || image->bytes_per_line != width * 4 ||
-      image->byte_order != (kLittleEndian ? LSBFirst : MSBFirst))
-    return nullptr;
-  return lent;
+  return Lend(Get(), nullptr, width, height);
 }
 
 void ConnectionEnded() {
