@@ -14,6 +14,7 @@ constexpr int kJoinGap = 16;
 
 void Damage::AddRect(int left, int top, int right, int bottom, int height) {
   if (right <= left || bottom <= top) return;
+  AddBox(RECT{left, top, right, bottom});
   for (int b = top / kBandRows; b <= (bottom - 1) / kBandRows; ++b) AddToBand(b, left, right, height);
 }
 
@@ -104,6 +105,60 @@ void Damage::Remove(int left, int top, int right, int bottom) {
 void Damage::Clear() {
   for (int b = first_; b < last_; ++b) bands_[static_cast<size_t>(b)].count = 0;
   first_ = last_ = 0;
+  boxCount_ = 0;
+}
+
+namespace {
+
+RECT Around(const RECT& a, const RECT& b) {
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+int64_t Area(const RECT& r) {
+  return int64_t{r.right - r.left} * (r.bottom - r.top);
+}
+
+}  // namespace
+
+void Damage::AddBox(const RECT& box) {
+  if (box.right <= box.left || box.bottom <= box.top) return;
+  // Boxes that meet or touch become one: a frame's lines join end to end.
+  for (int i = 0; i < boxCount_; ++i) {
+    const RECT& b = boxes_[i];
+    if (box.left <= b.right && b.left <= box.right && box.top <= b.bottom && b.top <= box.bottom) {
+      boxes_[i] = Around(b, box);
+      return;
+    }
+  }
+  if (boxCount_ < kBoxes) {
+    boxes_[boxCount_++] = box;
+    return;
+  }
+  // Full: it joins the box that grows least.
+  int best = 0;
+  int64_t growth = -1;
+  for (int i = 0; i < boxCount_; ++i) {
+    const int64_t g = Area(Around(boxes_[i], box)) - Area(boxes_[i]);
+    if (growth < 0 || g < growth) {
+      growth = g;
+      best = i;
+    }
+  }
+  boxes_[best] = Around(boxes_[best], box);
+}
+
+void Damage::Consume(int left, int top, int right, int bottom) {
+  if (Empty()) return;
+  Remove(left, top, right, bottom);
+  int kept = 0;
+  for (int i = 0; i < boxCount_; ++i) {
+    const RECT& b = boxes_[i];
+    if (b.left >= left && b.right <= right && b.top >= top && b.bottom <= bottom) continue;
+    boxes_[kept++] = b;
+  }
+  boxCount_ = kept;
+  if (boxCount_ == 0 || Empty()) Clear();
 }
 
 RECT Damage::Box() const {

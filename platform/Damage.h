@@ -26,8 +26,16 @@ class Damage {
   // Columns [left, right) of rows [top, bottom) of a surface `height` rows
   // tall were written; the caller clips to the surface.
   void AddRect(int left, int top, int right, int bottom, int height);
-  // Columns [left, right) of some rows of band b.
+  // Columns [left, right) of some rows of band b; the writer also notes
+  // the exact box around what it wrote (AddBox).
   void AddToBand(int b, int left, int right, int height);
+  // The pixels written lie in a few boxes, kept exactly where the bands
+  // hold a superset: a transfer that takes every box takes all the damage,
+  // even where it covers its first or last band only in part.
+  void AddBox(const RECT& box);
+  // A transfer took columns [left, right) of rows [top, bottom): as Remove,
+  // and when no box is left outside them, no damage is left at all.
+  void Consume(int left, int top, int right, int bottom);
   // Columns [left, right) of rows [top, bottom) hold no damage any more:
   // spans of the bands the rows cover whole lose what lies inside; bands
   // covered in part keep theirs.
@@ -42,8 +50,11 @@ class Damage {
   RECT Box() const;
 
  private:
+  static constexpr int kBoxes = 8;
   std::vector<Band> bands_;
   int first_ = 0, last_ = 0;
+  RECT boxes_[kBoxes];
+  int boxCount_ = 0;
   int height_ = 0;
 };
 

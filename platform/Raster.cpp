@@ -156,6 +156,14 @@ void SettleRow(Surface& s, int y) {
   count = DeferredFill::kSpans + 1;
 }
 
+// Black was written over `box`: over the whole surface, the memory is
+// known to be black.
+void MarkBlack(Surface& s, const RECT& box) {
+  if (box.left > 0 || box.top > 0 || box.right < s.width || box.bottom < s.height) return;
+  s.strokes.marks.clear();
+  s.strokes.marksKnown = true;
+}
+
 void Defer(Surface& s, const RECT& r) {
   DeferredFill& f = s.deferred;
   f.rect = r;
@@ -202,12 +210,17 @@ void Cover(Surface& s, int64_t y, int64_t a, int64_t b) {
 
 }  // namespace
 
-void Settle(const Surface& pending) {
+void SettleFill(const Surface& pending) {
   if (!pending.deferred.Pending()) return;
   // The pixels read the same before and after: only their memory changes.
   Surface& s = const_cast<Surface&>(pending);
   for (int y = s.deferred.rect.top; y < s.deferred.rect.bottom; ++y) SettleRow(s, y);
   s.deferred.rect = RECT{0, 0, 0, 0};
+}
+
+void Settle(const Surface& pending) {
+  SettleFill(pending);
+  SettleStrokes(pending);
 }
 
 // ---- rectangles ----
@@ -231,6 +244,7 @@ void RasterFillRect(Surface& s, int left, int top, int right, int bottom, uint32
     // Written when read, and only where no polygon painted since.
     Defer(s, RECT{left, top, right, bottom});
     s.Wrote(RECT{left, top, right, bottom});
+    MarkBlack(s, RECT{left, top, right, bottom});
     if (touched) touched->AddRect(left, top, right, bottom);
     return;
   }
@@ -243,6 +257,7 @@ void RasterFillRect(Surface& s, int left, int top, int right, int bottom, uint32
   }
   const RECT box{left, top, right, bottom};
   s.Wrote(box);
+  if (pixel == 0) MarkBlack(s, box);
   if (touched) touched->AddRect(left, top, right, bottom);
 }
 
@@ -400,6 +415,7 @@ void NoteLine(Surface& s, const RECT& box, int64_t x0, int64_t y0, int64_t dx, i
   if (box.right <= box.left || box.bottom <= box.top) return;
   s.copyOf = 0;
   s.blank = false;
+  s.damage.AddBox(box);
   constexpr int kRows = Damage::kBandRows;
   for (int b = box.top / kRows; b <= (box.bottom - 1) / kRows; ++b) {
     if (dy == 0) {
@@ -422,9 +438,12 @@ void NoteLine(Surface& s, const RECT& box, int64_t x0, int64_t y0, int64_t dx, i
 
 }  // namespace
 
-void RasterLine(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t pixel,
-                Touched* touched) {
-  Settle(s);
+namespace {
+
+// RasterLine on a surface whose strokes are settled; `note`: its pixels
+// become damage.
+void DrawLine(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t pixel,
+              Touched* touched, bool note = true) {
   const Nib& nib = NibOf(width);
   const bool wide = width > 1;
   const int64_t dx = int64_t{x1} - x0, dy = int64_t{y1} - y0;
@@ -531,9 +550,134 @@ void RasterLine(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t 
     const int64_t bottom = std::min<int64_t>(std::max(firstY, lastY) + nib.hi + 1, s.height);
     const RECT box{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
                    static_cast<LONG>(bottom)};
-    NoteLine(s, box, x0, y0, dx, dy, nib.lo, nib.hi);
+    if (note) NoteLine(s, box, x0, y0, dx, dy, nib.lo, nib.hi);
     if (touched) touched->AddRect(box.left, box.top, box.right, box.bottom);
   }
+}
+
+// ---- strokes ----
+
+// Strokes kept at most before they are written out: beyond that, a program
+// that never erases would only make the writing later, not cheaper.
+constexpr size_t kMaxPending = 4096;
+constexpr size_t kMaxOwed = 8192;
+constexpr size_t kMaxMarks = 4096;
+
+// The box of a stroke's pixels within the surface (empty when none lies
+// there); for a stroke of the thin pen it holds the end point too.
+RECT ClippedBox(const Surface& s, const Stroke& st) {
+  RECT box = StrokeBox(st);
+  box.left = std::max<LONG>(box.left, 0);
+  box.top = std::max<LONG>(box.top, 0);
+  box.right = std::min<LONG>(box.right, s.width);
+  box.bottom = std::min<LONG>(box.bottom, s.height);
+  return box;
+}
+
+// Writes the pending strokes into the memory. They are no damage: each is
+// owed, and becomes damage only if it is not shown as a stroke, or it was
+// shown already. Only strokes write the memory while the marks are known,
+// so they stay known: black takes a stroke of the same line off them, any
+// other colour adds one.
+void WritePending(Surface& s) {
+  StrokeLog& log = s.strokes;
+  if (log.pending.empty()) return;
+  SettleFill(s);
+  bool known = log.marksKnown;
+  for (const StrokeLog::Pending& p : log.pending) {
+    if (p.hidden) continue;
+    const Stroke& st = p.stroke;
+    DrawLine(s, st.x0, st.y0, st.x1, st.y1, st.width, st.pixel, nullptr, false);
+    if (!known) continue;
+    if (st.pixel != 0) {
+      log.marks.push_back(st);
+      if (log.marks.size() > kMaxMarks) known = false;
+      continue;
+    }
+    for (size_t k = 0; k < log.marks.size(); ++k) {
+      if (!log.marks[k].SameLine(st)) continue;
+      log.marks[k] = log.marks.back();
+      log.marks.pop_back();
+      --k;
+    }
+  }
+  log.marksKnown = known;
+  if (!known) log.marks.clear();
+  log.pending.clear();
+  log.live = log.coloured = 0;
+}
+
+// A stroke drawn on a surface that keeps them: it hides an earlier pending
+// stroke of the same line, whose every pixel it paints over.
+void AddStroke(Surface& s, const Stroke& st) {
+  StrokeLog& log = s.strokes;
+  if (log.pending.size() >= kMaxPending || log.owed.size() >= kMaxOwed) SettleStrokes(s);
+  // A frame erases the strokes of the last in the order it drew them, so
+  // the match is looked for from just after the last one found.
+  const size_t n = log.pending.size();
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = (log.hint + k) % n;
+    StrokeLog::Pending& p = log.pending[i];
+    if (p.hidden || !p.stroke.SameLine(st)) continue;
+    p.hidden = true;
+    --log.live;
+    if (p.stroke.pixel != 0) --log.coloured;
+    log.hint = i + 1;
+    break;
+  }
+  log.pending.push_back(StrokeLog::Pending{st, false});
+  ++log.live;
+  if (st.pixel != 0) ++log.coloured;
+  log.owed.push_back(st);
+  s.copyOf = 0;
+  s.blank = false;
+  if (log.coloured > 0) return;
+  // Only black is pending: over a black memory it changes nothing; over
+  // strokes written before, writing it makes the memory black again.
+  if (!log.MemoryBlack()) WritePending(s);
+  if (log.MemoryBlack()) {
+    log.pending.clear();
+    log.live = 0;
+    log.hint = 0;
+  }
+}
+
+}  // namespace
+
+RECT StrokeBox(const Stroke& st) {
+  const Nib& nib = NibOf(st.width);
+  return RECT{std::min(st.x0, st.x1) + nib.lo, std::min(st.y0, st.y1) + nib.lo,
+              std::max(st.x0, st.x1) + nib.hi + 1, std::max(st.y0, st.y1) + nib.hi + 1};
+}
+
+void NibPixels(int width, std::vector<POINT>* offsets) {
+  *offsets = NibOf(width).offsets;
+}
+
+void SettleStrokes(const Surface& pending) {
+  if (pending.strokes.Empty()) return;
+  // The pixels read the same before and after: only their memory changes.
+  Surface& s = const_cast<Surface&>(pending);
+  WritePending(s);
+  // What no window has shown yet becomes damage, as if it had been written.
+  StrokeLog& log = s.strokes;
+  for (const Stroke& st : log.owed) {
+    const Nib& nib = NibOf(st.width);
+    NoteLine(s, ClippedBox(s, st), st.x0, st.y0, int64_t{st.x1} - st.x0, int64_t{st.y1} - st.y0,
+             nib.lo, nib.hi);
+  }
+  log.owed.clear();
+}
+
+void RasterLine(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t pixel,
+                Touched* touched) {
+  if (s.strokes.on && !touched) {
+    // The thin pen sets nothing on a line of no length.
+    if (width > 1 || x0 != x1 || y0 != y1) AddStroke(s, Stroke{x0, y0, x1, y1, width, pixel});
+    return;
+  }
+  Settle(s);
+  DrawLine(s, x0, y0, x1, y1, width, pixel, touched);
 }
 
 // ---- polygons ----
@@ -605,6 +749,8 @@ Edge MakeEdge(const POINT& a, const POINT& b, int dir, int64_t row) {
 void RasterPolygon(Surface& s, const POINT* points, int count, bool winding, uint32_t pixel,
                    Touched* touched) {
   if (count < 3) return;
+  // Strokes come first; a deferred fill may stay, since faces cover it.
+  SettleStrokes(s);
   int64_t minY = points[0].y, maxY = points[0].y;
   for (int i = 1; i < count; ++i) {
     minY = std::min<int64_t>(minY, points[i].y);
@@ -691,8 +837,10 @@ void RasterPolygon(Surface& s, const POINT* points, int count, bool winding, uin
     const RECT box{static_cast<LONG>(boxLeft), static_cast<LONG>(boxTop),
                    static_cast<LONG>(boxRight), static_cast<LONG>(boxBottom)};
     // The damage was noted band by band above.
+    s.damage.AddBox(box);
     s.copyOf = 0;
     s.blank = false;
+    s.strokes.marksKnown = false;
     if (touched) touched->AddRect(box.left, box.top, box.right, box.bottom);
   }
 }
@@ -763,7 +911,7 @@ uint64_t NextStamp() {
 // kept up here (a window's copy would note every frame for nobody):
 // whatever was a copy of it stops being one.
 void ConsumeDamage(Surface& dest, const RECT& rect, const Surface& source) {
-  source.damage.Remove(rect.left, rect.top, rect.right, rect.bottom);
+  source.damage.Consume(rect.left, rect.top, rect.right, rect.bottom);
   source.stamp = NextStamp();
   dest.copyOf = source.stamp;
   dest.stamp = NextStamp();
@@ -856,12 +1004,63 @@ void LeaveBehind(Surface& dest, const RECT& rect, const std::shared_ptr<const Su
                            std::max(dest.behind.bottom, box.bottom)};
 }
 
+const std::vector<Stroke>* OwedStrokes(const Surface& source, const RECT& rect) {
+  if (!source.strokes.on || (!source.damage.Empty() && Meet(source.damage.Box(), rect)))
+    return nullptr;
+  return &source.strokes.owed;
+}
+
+void StrokesShown(Surface& dest, const RECT& rect, const std::shared_ptr<const Surface>& source) {
+  StrokeLog& log = source->strokes;
+  auto within = [&](const RECT& b) {
+    return b.left >= rect.left && b.right <= rect.right && b.top >= rect.top &&
+           b.bottom <= rect.bottom;
+  };
+  RECT box{0, 0, 0, 0};
+  bool straddle = false, outside = false;
+  for (const Stroke& st : log.owed) {
+    const RECT b = ClippedBox(*source, st);
+    if (Empty(b)) continue;
+    if (!within(b)) {
+      outside = true;
+      straddle = straddle || Meet(b, rect);
+    }
+    const RECT in{std::max(b.left, rect.left), std::max(b.top, rect.top),
+                  std::min(b.right, rect.right), std::min(b.bottom, rect.bottom)};
+    if (Empty(in)) continue;
+    box = Empty(box) ? in
+                     : RECT{std::min(box.left, in.left), std::min(box.top, in.top),
+                            std::max(box.right, in.right), std::max(box.bottom, in.bottom)};
+  }
+  if (straddle) {
+    // A stroke still owed outside could be drawn again here later, over
+    // newer pixels: the owed strokes become damage instead.
+    SettleStrokes(*source);
+  } else if (outside) {
+    // Those outside never reach the rectangle: they stay owed.
+    size_t kept = 0;
+    for (const Stroke& st : log.owed) {
+      const RECT b = ClippedBox(*source, st);
+      if (!Empty(b) && !within(b)) log.owed[kept++] = st;
+    }
+    log.owed.resize(kept);
+  } else {
+    log.owed.clear();
+  }
+  LeaveBehind(dest, rect, source, box);
+}
+
 bool BringBack(Surface& s, bool displayKept) {
   if (Empty(s.behind)) return true;
   const RECT box = s.behind;
   s.behind = RECT{0, 0, 0, 0};
   std::shared_ptr<const Surface> m = s.mirror.lock();
   if (m && (s.copyOf == 0 || s.copyOf != m->stamp)) m = nullptr;
+  if (m) {
+    // Its strokes become pixels and damage first.
+    m->pixels.Acquire();
+    Settle(*m);
+  }
   // The mirror holds the window's pixels exactly where it was not drawn
   // on since; elsewhere the display still shows them, unless it lost them.
   const bool exact = m && (m->damage.Empty() || !Meet(m->damage.Box(), box));
@@ -870,7 +1069,6 @@ bool BringBack(Surface& s, bool displayKept) {
   if (!m) return false;
   // Newer pixels where the mirror was drawn on since, which its next
   // transfer shows anyway: better than older ones than the window had.
-  Settle(*m);
   for (int y = box.top; y < box.bottom; ++y)
     std::memcpy(s.Row(y) + box.left, m->Row(y) + box.left,
                 sizeof(uint32_t) * static_cast<size_t>(box.right - box.left));

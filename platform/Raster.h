@@ -55,10 +55,19 @@ struct Touched {
   void AddSpan(int y, int left, int right);
 };
 
-// Writes a deferred black fill out (see DeferredFill); every call below
-// does so first where it needs to, and any other reader of a bitmap's
-// pixels calls it. The surface's content does not change, hence const.
+// Writes a deferred black fill and pending strokes out (see DeferredFill
+// and StrokeLog); every call below does so first where it needs to, and
+// any other reader of a bitmap's pixels calls it. The surface's content
+// does not change, hence const.
 void Settle(const Surface& s);
+// The same for strokes alone, which also become damage where no window
+// has shown them yet.
+void SettleStrokes(const Surface& s);
+
+// The box of the pixels a stroke sets (the end point's nib included).
+RECT StrokeBox(const Stroke& stroke);
+// The offsets from a nib centre of the pixels of a pen's nib.
+void NibPixels(int width, std::vector<POINT>* offsets);
 
 void RasterFillRect(Surface& s, int left, int top, int right, int bottom, uint32_t pixel,
                     Touched* touched);
@@ -94,5 +103,15 @@ void GatherDamage(const Surface& source, const RECT& rect, Touched* touched);
 void LeaveBehind(Surface& dest, const RECT& rect, const std::shared_ptr<const Surface>& source,
                  const RECT& box);
 bool BringBack(Surface& s, bool displayKept);
+
+// A back end may also draw the strokes of a bitmap that keeps them
+// (StrokeLog) instead of showing its pixels:
+// - OwedStrokes: for a transfer for which DamageTransfer gave `rect`, the
+//   strokes that make the window's pixels there the source's, when nothing
+//   but strokes changed there since the window's copy; null otherwise;
+// - StrokesShown: once the back end drew them there, the bookkeeping of
+//   the copy, with the window's memory left behind where they lie.
+const std::vector<Stroke>* OwedStrokes(const Surface& source, const RECT& rect);
+void StrokesShown(Surface& dest, const RECT& rect, const std::shared_ptr<const Surface>& source);
 
 }  // namespace platform::detail

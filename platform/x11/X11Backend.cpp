@@ -166,6 +166,8 @@ const platform::detail::Backend& Table() {
     b.lendPixels = LendPixels;
     b.lendBitmapPixels = LendBitmapPixels;
     b.windowShownFrom = WindowShownFrom;
+    b.drawsStrokes = DrawsStrokes;
+    b.windowStroked = WindowStroked;
     b.monitors = Monitors;
     b.rootWindow = RootWindowHandle;
     return b;
@@ -222,6 +224,7 @@ void Close(State& st) {
   }
   if (st.font) XFreeFont(st.display, st.font);
   if (st.gc) XFreeGC(st.display, st.gc);
+  if (st.lineGc) XFreeGC(st.display, st.lineGc);
   if (st.blankCursor) XFreeCursor(st.display, st.blankCursor);
   if (st.arrowCursor) XFreeCursor(st.display, st.arrowCursor);
   ConnectionEnded();

@@ -49,6 +49,8 @@ namespace {
 using platform::detail::FindWindowRecord;
 using platform::detail::Surface;
 
+}  // namespace
+
 unsigned long ServerPixel(const State& st, uint32_t rgb) {
   auto part = [](uint32_t v, int bits, int shift) {
     return static_cast<unsigned long>(bits >= 8 ? v << (bits - 8) : v >> (8 - bits)) << shift;
@@ -57,6 +59,8 @@ unsigned long ServerPixel(const State& st, uint32_t rgb) {
          part((rgb >> 8) & 0xFF, st.greenBits, st.greenShift) |
          part(rgb & 0xFF, st.blueBits, st.blueShift);
 }
+
+namespace {
 
 // Makes an image of width x height in a new MIT-SHM segment that the
 // server has attached, its pixels zero.
@@ -491,8 +495,7 @@ bool ShowFrom(HWND handle, LentImage& source, const RECT* boxes, int count) {
   State& st = Get();
   XWindowRecord* rec = Find(handle);
   auto w = FindWindowRecord(handle);
-  if (!rec || !w || !w->surface || !Live() || !source.Connected() || !rec->xid || !rec->mapped ||
-      rec->frame.stale || !rec->lent || rec->lent.get() != w->surface->pixels.Lender())
+  if (!rec || !w || !w->surface || !source.Connected() || !ShowsItsSurface(*rec, *w->surface))
     return false;
   static std::vector<XRectangle> rects;
   RECT around;
@@ -508,6 +511,11 @@ bool ShowFrom(HWND handle, LentImage& source, const RECT* boxes, int count) {
 }
 
 }  // namespace
+
+bool ShowsItsSurface(const XWindowRecord& rec, const Surface& s) {
+  return Live() && rec.xid && rec.mapped && !rec.frame.stale && rec.lent &&
+         rec.lent.get() == s.pixels.Lender();
+}
 
 bool WindowShownFrom(HWND window, platform::detail::LentPixels& source, const RECT* boxes,
                      int count) {

@@ -97,6 +97,14 @@ struct State {
   unsigned long puts = 0;
   unsigned long putPixels = 0;  // the pixels of every put, summed
   unsigned long straightPuts = 0;  // puts straight from a bitmap's memory
+  unsigned long strokeShows = 0;   // transfers shown by drawing strokes
+  unsigned long strokesDrawn = 0;  // the strokes they drew, summed
+  // Lines drawn by the server (X11Lines.cpp): whether they come out as the
+  // rasteriser's (0: not checked yet, 1: yes, -1: no), and per octant
+  // whether a line must be sent reversed for that.
+  int lineCheck = 0;
+  bool lineReversed[8] = {};
+  GC lineGc = nullptr;
 };
 
 State& Get();
@@ -130,11 +138,16 @@ HWND RootWindowHandle();
 void SyncGeometry(XWindowRecord& w);
 
 // ---- implemented in X11Paint.cpp ----
+// An RGB colour as a pixel value of the server's visual.
+unsigned long ServerPixel(const State& st, uint32_t rgb);
 void WindowPainted(HWND window, const RECT& rect);
 void WindowPaintedBands(HWND window, const RECT* boxes, int count);
 // Shows the whole client area again (Expose, focus marks of dialogs).
 void Repaint(XWindowRecord& w);
 void FreeFrame(Frame& frame);
+// The X window shows all of its client surface `s`, straight from its
+// shared image: mapped, and nothing missed since its last whole put.
+bool ShowsItsSurface(const XWindowRecord& rec, const platform::detail::Surface& s);
 // Shared memory for the client surface of `window`, which the X window
 // then shows without a copy; null when the server cannot share it or its
 // pixels have another layout than the surface's.
@@ -152,6 +165,12 @@ void ConnectionEnded();
 void ShmCompleted(Window xid, unsigned long serial);
 // Redraws a dialog whose focused control changed since it was drawn.
 void RefreshFocusMarks();
+
+// ---- implemented in X11Lines.cpp ----
+// Whether the server draws lines as the rasteriser does (checked once).
+bool DrawsStrokes();
+bool WindowStroked(HWND window, const platform::detail::Stroke* strokes, int count,
+                   const RECT& clip);
 
 // ---- implemented in X11Events.cpp ----
 bool WaitEvents(DWORD timeoutMs);

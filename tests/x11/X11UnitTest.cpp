@@ -17,7 +17,10 @@
 #include "tests/x11/XSession.h"
 
 // After gtest: Xlib defines macros (None, Bool) that its headers use as names.
+#include "platform/GdiStore.h"
+#include "platform/Raster.h"
 #include "platform/x11/X11State.h"
+#include "tests/platform/SeededInts.h"
 
 namespace {
 
@@ -399,9 +402,13 @@ TEST_F(X11DisplayTest, ACopyOfABitmapIsShownFromTheBitmapsMemory) {
   SelectObject(mem, bitmap);
   const HPEN pen = CreatePen(PS_SOLID, 2, RGB(200, 200, 160));
   SelectObject(mem, pen);
+  // Each change has a box beside its line, which no stroke can show: the
+  // copies are of pixels.
   auto draw = [&](int x0, int y0, int x1, int y1) {
     MoveToEx(mem, x0, y0, nullptr);
     LineTo(mem, x1, y1);
+    const RECT box{x0 - 2, y0 - 2, x0 + 2, y0 + 2};
+    FillRect(mem, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   };
   auto bitmapPixels = [&] {
     platform::Image image;
@@ -471,6 +478,97 @@ TEST_F(X11DisplayTest, ACopyOfABitmapIsShownFromTheBitmapsMemory) {
   XDestroyWindow(other, cover);
   XCloseDisplay(other);
   DeleteObject(pen);
+  ReleaseDC(w, dc);
+  DestroyWindow(w);
+}
+
+// A wire frame on a large bitmap, copied onto a window that shows it, is
+// drawn by the server as lines: erased by its lines again in black, then
+// drawn anew with pens of every width in every direction, through lines
+// that cross the bitmap's edges and copies of parts of it. Whatever the
+// server drew must be the rasteriser's pixels.
+TEST_F(X11DisplayTest, LinesOfABitmapAreDrawnByTheServerPixelForPixel) {
+  ASSERT_TRUE(platform::SelectBackend("x11"));
+  const platform::x11::State& st = platform::x11::Get();
+  ASSERT_TRUE(st.shmAvailable);
+  const HWND w = MappedWindow(400, 300);
+  ASSERT_NE(w, nullptr);
+  const Window xid = platform::x11::Find(w)->xid;
+  HDC dc = GetDC(w);
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 400, 300);
+  SelectObject(mem, bitmap);
+  ASSERT_EQ(st.lineCheck, 1) << "the server's lines are not ours";
+  struct Line {
+    POINT a, b;
+    HPEN pen, black;
+  };
+  std::vector<HPEN> pens;
+  for (int width = 1; width <= 4; ++width) {
+    pens.push_back(CreatePen(PS_SOLID, width, RGB(255, 255, 255)));
+    pens.push_back(CreatePen(PS_SOLID, width, RGB(40 * width, 0, 180)));
+    pens.push_back(CreatePen(PS_SOLID, width, RGB(0, 0, 0)));
+  }
+  tesra_test::SeededInts rnd{2027};
+  std::vector<Line> last;
+  // The same lines written at once, as the rasteriser sets them; reading
+  // the bitmap itself would write its lines out.
+  platform::detail::Surface reference(400, 300);
+  auto stroke = [&](const Line& l, HPEN pen) {
+    SelectObject(mem, pen);
+    MoveToEx(mem, l.a.x, l.a.y, nullptr);
+    LineTo(mem, l.b.x, l.b.y);
+    const auto& p = *platform::detail::FindGdiObject(pen);
+    platform::detail::RasterLine(reference, l.a.x, l.a.y, l.b.x, l.b.y, p.width,
+                                 platform::detail::ToPixel(p.color), nullptr);
+  };
+  auto shown = [&] {
+    XSync(st.display, False);
+    return tesra_test::Grab(st.display, xid, 0, 0, 400, 300);
+  };
+  const unsigned long shows = st.strokeShows;
+  unsigned long puts = 0, split = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    SCOPED_TRACE(frame);
+    for (const Line& l : last) stroke(l, l.black);
+    last.clear();
+    for (int i = 0; i < 24; ++i) {
+      const int width = rnd(1, 4);
+      Line l;
+      l.a = POINT{rnd(-40, 440), rnd(-40, 340)};
+      // Short lines, with halves in all octants, and long ones.
+      const int reach = rnd(0, 1) ? 12 : 400;
+      l.b = POINT{l.a.x + rnd(-reach, reach), l.a.y + rnd(-reach, reach)};
+      if (rnd(0, 15) == 0) l.b = l.a;
+      l.pen = pens[static_cast<size_t>((width - 1) * 3 + rnd(0, 1))];
+      l.black = pens[static_cast<size_t>((width - 1) * 3 + 2)];
+      stroke(l, l.pen);
+      last.push_back(l);
+    }
+    if (frame == 1) puts = st.puts;
+    if (frame % 5 == 3) {
+      // In two parts: a line crossing between them makes the second a put.
+      ++split;
+      BitBlt(dc, 0, 0, 200, 300, mem, 0, 0, SRCCOPY);
+      BitBlt(dc, 200, 0, 200, 300, mem, 200, 0, SRCCOPY);
+    } else {
+      BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
+    }
+    platform::Image want;
+    want.width = 400;
+    want.height = 300;
+    want.pixels = reference.pixels;
+    ASSERT_EQ(Differing(shown(), want), 0);
+  }
+  // After the first frames, every copy drew lines and put no pixels.
+  EXPECT_GE(st.strokeShows, shows + 38);
+  EXPECT_LE(st.puts, puts + split);
+  platform::Image bitmapPixels;
+  ASSERT_TRUE(platform::CaptureBitmap(bitmap, &bitmapPixels));
+  EXPECT_EQ(Differing(shown(), bitmapPixels), 0);
+  DeleteDC(mem);
+  DeleteObject(bitmap);
+  for (HPEN p : pens) DeleteObject(p);
   ReleaseDC(w, dc);
   DestroyWindow(w);
 }
