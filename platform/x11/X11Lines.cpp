@@ -339,6 +339,12 @@ bool DrawsStrokes() {
   State& st = Get();
   if (!Live()) return false;
   if (st.lineCheck == 0) {
+    // Off on request, to compare or to rule a server's lines out.
+    const char* off = std::getenv("TESRA_X11_NO_LINES");
+    if (off && *off && *off != '0') {
+      st.lineCheck = -1;
+      return false;
+    }
     if (!st.lineGc) {
       XGCValues values{};
       values.graphics_exposures = False;

@@ -559,6 +559,25 @@ TEST_F(X11DisplayTest, LinesOfABitmapAreDrawnByTheServerPixelForPixel) {
     want.height = 300;
     want.pixels = reference.pixels;
     ASSERT_EQ(Differing(shown(), want), 0);
+    if (frame == 20) {
+      // A window over it and away: the lines come back from the bitmap.
+      Display* other = XOpenDisplay(xvfb_->Name().c_str());
+      ASSERT_NE(other, nullptr);
+      XSetWindowAttributes a{};
+      a.override_redirect = True;
+      a.background_pixel = WhitePixel(other, DefaultScreen(other));
+      const Window cover = XCreateWindow(other, DefaultRootWindow(other), 50, 40, 300, 200, 0,
+                                         CopyFromParent, InputOutput, nullptr,
+                                         CWOverrideRedirect | CWBackPixel, &a);
+      XMapRaised(other, cover);
+      XSync(other, False);
+      XDestroyWindow(other, cover);
+      XCloseDisplay(other);
+      PumpUntil(
+          w, [] { return false; }, 200);
+      ASSERT_EQ(Differing(shown(), want), 0) << "an exposed part was not drawn again";
+      puts = st.puts;
+    }
   }
   // After the first frames, every copy drew lines and put no pixels.
   EXPECT_GE(st.strokeShows, shows + 38);
