@@ -50,21 +50,21 @@ bool ShowStraight(const Target& d, int x, int y, int width, int height, const Ta
   return true;
 }
 
-// The same when the bitmap changed there only by strokes and the back end
-// draws them: the display draws the lines and no pixel is shown at all.
-bool ShowStrokes(const Target& d, int x, int y, int width, int height, const Target& s,
+// The same when the bitmap changed there only by shapes and the back end
+// draws them: the display draws the shapes and no pixel is shown at all.
+bool ShowShapes(const Target& d, int x, int y, int width, int height, const Target& s,
                  int sourceX, int sourceY) {
   const Backend* b = SelectedBackend();
   RECT rect;
-  if (!d.window || !b || !b->windowStroked || !s.surface->strokes.on ||
+  if (!d.window || !b || !b->windowDrawn || !s.surface->shapes.on ||
       !DamageTransfer(*d.surface, x, y, width, height, *s.surface, sourceX, sourceY, &rect))
     return false;
-  const std::vector<Stroke>* owed = OwedStrokes(*s.surface, rect);
+  const std::vector<Shape>* owed = OwedShapes(*s.surface, rect);
   if (!owed ||
       (!owed->empty() &&
-       !b->windowStroked(d.window, owed->data(), static_cast<int>(owed->size()), rect)))
+       !b->windowDrawn(d.window, owed->data(), static_cast<int>(owed->size()), rect)))
     return false;
-  StrokesShown(*d.surface, rect, s.surface);
+  ShapesShown(*d.surface, rect, s.surface);
   return true;
 }
 
@@ -175,7 +175,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
   if (rop == SRCCOPY) {
     Target s = Resolve(source);
     if (!s) return FALSE;
-    if (ShowStrokes(d, x, y, width, height, s, sourceX, sourceY) ||
+    if (ShowShapes(d, x, y, width, height, s, sourceX, sourceY) ||
         ShowStraight(d, x, y, width, height, s, sourceX, sourceY))
       return TRUE;
     BringBack(*d.surface, true);

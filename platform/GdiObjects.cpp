@@ -258,9 +258,9 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
   auto surface = lent ? std::make_shared<Surface>(width, height, std::move(lent))
                       : std::make_shared<Surface>(width, height);
   surface->deferrable = true;
-  // So does one whose lines the back end can draw itself.
-  surface->strokes.on = b && b->drawsStrokes && int64_t{width} * height >= kLentBitmapPixels &&
-                        b->drawsStrokes();
+  // So does one whose shapes the back end can draw itself.
+  surface->shapes.on = b && b->drawsShapes && int64_t{width} * height >= kLentBitmapPixels &&
+                        b->drawsShapes();
   return static_cast<HBITMAP>(AddObject([&](GdiObject& o) {
     o.kind = GdiKind::Bitmap;
     o.surface = std::move(surface);

@@ -160,8 +160,8 @@ void SettleRow(Surface& s, int y) {
 // known to be black.
 void MarkBlack(Surface& s, const RECT& box) {
   if (box.left > 0 || box.top > 0 || box.right < s.width || box.bottom < s.height) return;
-  s.strokes.marks.clear();
-  s.strokes.marksKnown = true;
+  s.shapes.marks.clear();
+  s.shapes.marksKnown = true;
 }
 
 void Defer(Surface& s, const RECT& r) {
@@ -219,14 +219,19 @@ void SettleFill(const Surface& pending) {
 }
 
 void Settle(const Surface& pending) {
+  // Writing shapes out may defer a black fill, written after them.
+  SettleShapes(pending);
   SettleFill(pending);
-  SettleStrokes(pending);
 }
 
 // ---- rectangles ----
 
-void RasterFillRect(Surface& s, int left, int top, int right, int bottom, uint32_t pixel,
-                    Touched* touched) {
+namespace {
+
+// RasterFillRect on a surface whose shapes are written; `note`: its pixels
+// become damage.
+void FillRectNow(Surface& s, int left, int top, int right, int bottom, uint32_t pixel,
+                 Touched* touched, bool note = true) {
   left = std::max(left, 0);
   top = std::max(top, 0);
   right = std::min(right, s.width);
@@ -239,11 +244,18 @@ void RasterFillRect(Surface& s, int left, int top, int right, int bottom, uint32
     if (touched) touched->AddRect(left, top, right, bottom);
     return;
   }
-  Settle(s);
+  SettleFill(s);
+  auto wrote = [&](const RECT& box) {
+    if (note) {
+      s.Wrote(box);
+    } else {
+      s.blank = false;
+    }
+  };
   if (pixel == 0 && s.deferrable && int64_t{right - left} * (bottom - top) >= kDeferPixels) {
     // Written when read, and only where no polygon painted since.
     Defer(s, RECT{left, top, right, bottom});
-    s.Wrote(RECT{left, top, right, bottom});
+    wrote(RECT{left, top, right, bottom});
     MarkBlack(s, RECT{left, top, right, bottom});
     if (touched) touched->AddRect(left, top, right, bottom);
     return;
@@ -256,10 +268,12 @@ void RasterFillRect(Surface& s, int left, int top, int right, int bottom, uint32
     for (int y = top; y < bottom; ++y) FillSpan(s.Row(y) + left, n, pixel);
   }
   const RECT box{left, top, right, bottom};
-  s.Wrote(box);
+  wrote(box);
   if (pixel == 0) MarkBlack(s, box);
   if (touched) touched->AddRect(left, top, right, bottom);
 }
+
+}  // namespace
 
 // ---- lines and nibs ----
 
@@ -440,7 +454,7 @@ void NoteLine(Surface& s, const RECT& box, int64_t x0, int64_t y0, int64_t dx, i
 
 namespace {
 
-// RasterLine on a surface whose strokes are settled; `note`: its pixels
+// RasterLine on a surface whose shapes are written; `note`: its pixels
 // become damage.
 void DrawLine(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t pixel,
               Touched* touched, bool note = true) {
@@ -555,130 +569,7 @@ void DrawLine(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t pi
   }
 }
 
-// ---- strokes ----
-
-// Strokes kept at most before they are written out: beyond that, a program
-// that never erases would only make the writing later, not cheaper.
-constexpr size_t kMaxPending = 4096;
-constexpr size_t kMaxOwed = 8192;
-constexpr size_t kMaxMarks = 4096;
-
-// The box of a stroke's pixels within the surface (empty when none lies
-// there); for a stroke of the thin pen it holds the end point too.
-RECT ClippedBox(const Surface& s, const Stroke& st) {
-  RECT box = StrokeBox(st);
-  box.left = std::max<LONG>(box.left, 0);
-  box.top = std::max<LONG>(box.top, 0);
-  box.right = std::min<LONG>(box.right, s.width);
-  box.bottom = std::min<LONG>(box.bottom, s.height);
-  return box;
-}
-
-// Writes the pending strokes into the memory. They are no damage: each is
-// owed, and becomes damage only if it is not shown as a stroke, or it was
-// shown already. Only strokes write the memory while the marks are known,
-// so they stay known: black takes a stroke of the same line off them, any
-// other colour adds one.
-void WritePending(Surface& s) {
-  StrokeLog& log = s.strokes;
-  if (log.pending.empty()) return;
-  SettleFill(s);
-  bool known = log.marksKnown;
-  for (const StrokeLog::Pending& p : log.pending) {
-    if (p.hidden) continue;
-    const Stroke& st = p.stroke;
-    DrawLine(s, st.x0, st.y0, st.x1, st.y1, st.width, st.pixel, nullptr, false);
-    if (!known) continue;
-    if (st.pixel != 0) {
-      log.marks.push_back(st);
-      if (log.marks.size() > kMaxMarks) known = false;
-      continue;
-    }
-    for (size_t k = 0; k < log.marks.size(); ++k) {
-      if (!log.marks[k].SameLine(st)) continue;
-      log.marks[k] = log.marks.back();
-      log.marks.pop_back();
-      --k;
-    }
-  }
-  log.marksKnown = known;
-  if (!known) log.marks.clear();
-  log.pending.clear();
-  log.live = log.coloured = 0;
-}
-
-// A stroke drawn on a surface that keeps them: it hides an earlier pending
-// stroke of the same line, whose every pixel it paints over.
-void AddStroke(Surface& s, const Stroke& st) {
-  StrokeLog& log = s.strokes;
-  if (log.pending.size() >= kMaxPending || log.owed.size() >= kMaxOwed) SettleStrokes(s);
-  // A frame erases the strokes of the last in the order it drew them, so
-  // the match is looked for from just after the last one found.
-  const size_t n = log.pending.size();
-  for (size_t k = 0; k < n; ++k) {
-    const size_t i = (log.hint + k) % n;
-    StrokeLog::Pending& p = log.pending[i];
-    if (p.hidden || !p.stroke.SameLine(st)) continue;
-    p.hidden = true;
-    --log.live;
-    if (p.stroke.pixel != 0) --log.coloured;
-    log.hint = i + 1;
-    break;
-  }
-  log.pending.push_back(StrokeLog::Pending{st, false});
-  ++log.live;
-  if (st.pixel != 0) ++log.coloured;
-  log.owed.push_back(st);
-  s.copyOf = 0;
-  s.blank = false;
-  if (log.coloured > 0) return;
-  // Only black is pending: over a black memory it changes nothing; over
-  // strokes written before, writing it makes the memory black again.
-  if (!log.MemoryBlack()) WritePending(s);
-  if (log.MemoryBlack()) {
-    log.pending.clear();
-    log.live = 0;
-    log.hint = 0;
-  }
-}
-
 }  // namespace
-
-RECT StrokeBox(const Stroke& st) {
-  const Nib& nib = NibOf(st.width);
-  return RECT{std::min(st.x0, st.x1) + nib.lo, std::min(st.y0, st.y1) + nib.lo,
-              std::max(st.x0, st.x1) + nib.hi + 1, std::max(st.y0, st.y1) + nib.hi + 1};
-}
-
-void NibPixels(int width, std::vector<POINT>* offsets) {
-  *offsets = NibOf(width).offsets;
-}
-
-void SettleStrokes(const Surface& pending) {
-  if (pending.strokes.Empty()) return;
-  // The pixels read the same before and after: only their memory changes.
-  Surface& s = const_cast<Surface&>(pending);
-  WritePending(s);
-  // What no window has shown yet becomes damage, as if it had been written.
-  StrokeLog& log = s.strokes;
-  for (const Stroke& st : log.owed) {
-    const Nib& nib = NibOf(st.width);
-    NoteLine(s, ClippedBox(s, st), st.x0, st.y0, int64_t{st.x1} - st.x0, int64_t{st.y1} - st.y0,
-             nib.lo, nib.hi);
-  }
-  log.owed.clear();
-}
-
-void RasterLine(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t pixel,
-                Touched* touched) {
-  if (s.strokes.on && !touched) {
-    // The thin pen sets nothing on a line of no length.
-    if (width > 1 || x0 != x1 || y0 != y1) AddStroke(s, Stroke{x0, y0, x1, y1, width, pixel});
-    return;
-  }
-  Settle(s);
-  DrawLine(s, x0, y0, x1, y1, width, pixel, touched);
-}
 
 // ---- polygons ----
 //
@@ -746,18 +637,23 @@ Edge MakeEdge(const POINT& a, const POINT& b, int dir, int64_t row) {
 
 }  // namespace
 
-void RasterPolygon(Surface& s, const POINT* points, int count, bool winding, uint32_t pixel,
-                   Touched* touched) {
+namespace {
+
+// RasterPolygon on a surface whose shapes are written (a deferred fill may
+// stay, since faces cover it); `note`: its pixels become damage.
+// Walks the pixels a polygon fills within a width x height surface: span(y,
+// a, b) for each span of row y in column order, then rowEnd(y).
+template <class Span, class RowEnd>
+void WalkPolygon(const POINT* points, int count, bool winding, int width, int height, Span&& span,
+                 RowEnd&& rowEnd) {
   if (count < 3) return;
-  // Strokes come first; a deferred fill may stay, since faces cover it.
-  SettleStrokes(s);
   int64_t minY = points[0].y, maxY = points[0].y;
   for (int i = 1; i < count; ++i) {
     minY = std::min<int64_t>(minY, points[i].y);
     maxY = std::max<int64_t>(maxY, points[i].y);
   }
   const int64_t rowFirst = std::max<int64_t>(minY, 0);
-  const int64_t rowLast = std::min<int64_t>(maxY - 1, s.height - 1);
+  const int64_t rowLast = std::min<int64_t>(maxY - 1, height - 1);
   if (rowFirst > rowLast) return;
 
   PolygonScratch& sc = ThePolygonScratch();
@@ -777,9 +673,6 @@ void RasterPolygon(Surface& s, const POINT* points, int count, bool winding, uin
 
   sc.active.clear();
   size_t next = 0;
-  int64_t boxLeft = s.width, boxRight = 0, boxTop = -1, boxBottom = -1;
-  int64_t bandLeft = s.width, bandRight = 0;
-  const bool deferred = s.deferred.Pending();
   for (int64_t y = rowFirst; y <= rowLast; ++y) {
     while (next < sc.edges.size() && sc.edges[next].startRow <= y)
       sc.active.push_back(&sc.edges[next++]);
@@ -798,32 +691,16 @@ void RasterPolygon(Surface& s, const POINT* points, int count, bool winding, uin
       sc.crossings[k] = c;
     }
     int wind = 0;
-    uint32_t* row = s.Row(static_cast<int>(y));
     for (size_t k = 0; k + 1 < sc.crossings.size(); ++k) {
       wind += sc.crossings[k].dir;
       const bool inside = winding ? wind != 0 : (k % 2 == 0);
       if (!inside) continue;
       // Pixels whose centres lie in [crossing k, crossing k + 1).
       const int64_t a = std::max<int64_t>(sc.crossings[k].column, 0);
-      const int64_t b = std::min<int64_t>(sc.crossings[k + 1].column, s.width);
-      if (b <= a) continue;
-      if (deferred) Cover(s, y, a, b);
-      FillSpan(row + a, static_cast<size_t>(b - a), pixel);
-      bandLeft = std::min(bandLeft, a);
-      bandRight = std::max(bandRight, b);
-      boxLeft = std::min(boxLeft, a);
-      boxRight = std::max(boxRight, b);
-      if (boxTop < 0) boxTop = y;
-      boxBottom = y + 1;
+      const int64_t b = std::min<int64_t>(sc.crossings[k + 1].column, width);
+      if (b > a) span(y, a, b);
     }
-    if ((y + 1) % Damage::kBandRows == 0 || y == rowLast) {
-      // The band's columns go to the damage as one span.
-      if (bandLeft < bandRight)
-        s.damage.AddToBand(static_cast<int>(y / Damage::kBandRows), static_cast<int>(bandLeft),
-                           static_cast<int>(bandRight), s.height);
-      bandLeft = s.width;
-      bandRight = 0;
-    }
+    rowEnd(y, rowLast);
     // Step the edges to the next row and drop those that end here.
     size_t kept = 0;
     for (Edge* e : sc.active) {
@@ -833,16 +710,288 @@ void RasterPolygon(Surface& s, const POINT* points, int count, bool winding, uin
     }
     sc.active.resize(kept);
   }
+}
+
+// RasterPolygon on a surface whose shapes are written (a deferred fill may
+// stay, since faces cover it); `note`: its pixels become damage.
+void PolygonNow(Surface& s, const POINT* points, int count, bool winding, uint32_t pixel,
+                Touched* touched, bool note = true) {
+  int64_t boxLeft = s.width, boxRight = 0, boxTop = -1, boxBottom = -1;
+  int64_t bandLeft = s.width, bandRight = 0;
+  const bool deferred = s.deferred.Pending();
+  WalkPolygon(
+      points, count, winding, s.width, s.height,
+      [&](int64_t y, int64_t a, int64_t b) {
+        if (deferred) Cover(s, y, a, b);
+        FillSpan(s.Row(static_cast<int>(y)) + a, static_cast<size_t>(b - a), pixel);
+        bandLeft = std::min(bandLeft, a);
+        bandRight = std::max(bandRight, b);
+        boxLeft = std::min(boxLeft, a);
+        boxRight = std::max(boxRight, b);
+        if (boxTop < 0) boxTop = y;
+        boxBottom = y + 1;
+      },
+      [&](int64_t y, int64_t rowLast) {
+        if ((y + 1) % Damage::kBandRows != 0 && y != rowLast) return;
+        // The band's columns go to the damage as one span.
+        if (note && bandLeft < bandRight)
+          s.damage.AddToBand(static_cast<int>(y / Damage::kBandRows), static_cast<int>(bandLeft),
+                             static_cast<int>(bandRight), s.height);
+        bandLeft = s.width;
+        bandRight = 0;
+      });
   if (boxTop >= 0) {
     const RECT box{static_cast<LONG>(boxLeft), static_cast<LONG>(boxTop),
                    static_cast<LONG>(boxRight), static_cast<LONG>(boxBottom)};
     // The damage was noted band by band above.
-    s.damage.AddBox(box);
-    s.copyOf = 0;
     s.blank = false;
-    s.strokes.marksKnown = false;
+    if (note) {
+      s.damage.AddBox(box);
+      s.copyOf = 0;
+      s.shapes.marksKnown = false;
+    }
     if (touched) touched->AddRect(box.left, box.top, box.right, box.bottom);
   }
+}
+
+}  // namespace
+
+// ---- shapes ----
+
+namespace {
+
+// Shapes kept at most before they are written out: beyond that, a program
+// that never erases would only make the writing later, not cheaper.
+constexpr size_t kMaxPending = 4096;
+constexpr size_t kMaxOwed = 8192;
+constexpr size_t kMaxMarks = 4096;
+
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+         inner.bottom <= outer.bottom;
+}
+
+// The box of a shape's pixels within the surface (empty when none lies
+// there); for a line of the thin pen it holds the end point too.
+RECT ClippedBox(const Surface& s, const Shape& sh) {
+  RECT box = ShapeBox(sh);
+  box.left = std::max<LONG>(box.left, 0);
+  box.top = std::max<LONG>(box.top, 0);
+  box.right = std::min<LONG>(box.right, s.width);
+  box.bottom = std::min<LONG>(box.bottom, s.height);
+  return box;
+}
+
+void Draw(Surface& s, const Shape& sh, bool note) {
+  switch (sh.kind) {
+    case Shape::kLine:
+      SettleFill(s);
+      DrawLine(s, sh.x0, sh.y0, sh.x1, sh.y1, sh.width, sh.pixel, nullptr, note);
+      break;
+    case Shape::kRect:
+      FillRectNow(s, sh.x0, sh.y0, sh.x1, sh.y1, sh.pixel, nullptr, note);
+      break;
+    case Shape::kPolygon:
+      PolygonNow(s, sh.points.data(), static_cast<int>(sh.points.size()), sh.winding, sh.pixel,
+                 nullptr, note);
+      break;
+  }
+}
+
+// Black `sh` was written: the marks it paints over whole come off.
+bool Covers(const Shape& sh, const Shape& mark) {
+  if (sh.kind == Shape::kLine) return sh.SameLine(mark);
+  return sh.kind == Shape::kRect && Inside(ShapeBox(mark), ShapeBox(sh));
+}
+
+// Writes the pending shapes into the memory. They are no damage: each is
+// owed, and becomes damage only if it is not shown as a shape, or it was
+// shown already. Only shapes write the memory while the marks are known,
+// so they stay known: black takes the shapes it covers off them, any other
+// colour adds one.
+void WritePending(Surface& s) {
+  ShapeLog& log = s.shapes;
+  if (log.pending.empty()) return;
+  for (const ShapeLog::Pending& p : log.pending) {
+    if (p.hidden) continue;
+    const Shape& sh = p.shape;
+    Draw(s, sh, false);
+    if (!log.marksKnown) continue;
+    if (sh.pixel != 0) {
+      log.marks.push_back(sh);
+      if (log.marks.size() > kMaxMarks) {
+        log.marksKnown = false;
+        log.marks.clear();
+      }
+      continue;
+    }
+    for (size_t k = 0; k < log.marks.size(); ++k) {
+      if (!Covers(sh, log.marks[k])) continue;
+      log.marks[k] = std::move(log.marks.back());
+      log.marks.pop_back();
+      --k;
+    }
+  }
+  log.pending.clear();
+  log.live = log.coloured = 0;
+}
+
+void Hide(ShapeLog& log, ShapeLog::Pending& p) {
+  p.hidden = true;
+  --log.live;
+  if (p.shape.pixel != 0) --log.coloured;
+}
+
+// A shape drawn on a surface that keeps them: a line hides an earlier
+// pending line of the same pixels, a rectangle the shapes inside it.
+void AddShape(Surface& s, Shape sh) {
+  ShapeLog& log = s.shapes;
+  if (log.pending.size() >= kMaxPending || log.owed.size() >= kMaxOwed) SettleShapes(s);
+  const size_t n = log.pending.size();
+  if (sh.kind == Shape::kLine) {
+    // A frame erases the lines of the last in the order it drew them, so
+    // the match is looked for from just after the last one found.
+    for (size_t k = 0; k < n; ++k) {
+      const size_t i = (log.hint + k) % n;
+      ShapeLog::Pending& p = log.pending[i];
+      if (p.hidden || !p.shape.SameLine(sh)) continue;
+      Hide(log, p);
+      log.hint = i + 1;
+      break;
+    }
+  } else if (sh.kind == Shape::kRect) {
+    const RECT box = ShapeBox(sh);
+    for (ShapeLog::Pending& p : log.pending)
+      if (!p.hidden && Inside(ShapeBox(p.shape), box)) Hide(log, p);
+  }
+  log.owed.push_back(sh);
+  ++log.live;
+  if (sh.pixel != 0) ++log.coloured;
+  log.pending.push_back(ShapeLog::Pending{std::move(sh), false});
+  s.copyOf = 0;
+  s.blank = false;
+  if (log.coloured > 0) return;
+  // Only black is pending: over a black memory it changes nothing; over
+  // shapes written before, writing it makes the memory black again.
+  if (!log.MemoryBlack()) WritePending(s);
+  if (log.MemoryBlack()) {
+    log.pending.clear();
+    log.live = 0;
+    log.hint = 0;
+  }
+}
+
+}  // namespace
+
+RECT ShapeBox(const Shape& sh) {
+  if (sh.kind != Shape::kLine) return RECT{sh.x0, sh.y0, sh.x1, sh.y1};
+  const Nib& nib = NibOf(sh.width);
+  return RECT{std::min(sh.x0, sh.x1) + nib.lo, std::min(sh.y0, sh.y1) + nib.lo,
+              std::max(sh.x0, sh.x1) + nib.hi + 1, std::max(sh.y0, sh.y1) + nib.hi + 1};
+}
+
+void NibPixels(int width, std::vector<POINT>* offsets) {
+  *offsets = NibOf(width).offsets;
+}
+
+void PolygonSpans(const Shape& polygon, int width, int height,
+                  const std::function<void(int y, int left, int right)>& span) {
+  WalkPolygon(
+      polygon.points.data(), static_cast<int>(polygon.points.size()), polygon.winding, width,
+      height,
+      [&](int64_t y, int64_t a, int64_t b) {
+        span(static_cast<int>(y), static_cast<int>(a), static_cast<int>(b));
+      },
+      [](int64_t, int64_t) {});
+}
+
+void SettleShapes(const Surface& pending) {
+  if (pending.shapes.Empty()) return;
+  // The pixels read the same before and after: only their memory changes.
+  Surface& s = const_cast<Surface&>(pending);
+  WritePending(s);
+  // What no window has shown yet becomes damage, as if it had been written.
+  ShapeLog& log = s.shapes;
+  for (const Shape& sh : log.owed) {
+    const RECT box = ClippedBox(s, sh);
+    if (box.right <= box.left || box.bottom <= box.top) continue;
+    s.copyOf = 0;
+    if (sh.kind == Shape::kLine) {
+      const Nib& nib = NibOf(sh.width);
+      NoteLine(s, box, sh.x0, sh.y0, int64_t{sh.x1} - sh.x0, int64_t{sh.y1} - sh.y0, nib.lo,
+               nib.hi);
+    } else {
+      s.damage.AddRect(box.left, box.top, box.right, box.bottom, s.height);
+    }
+  }
+  log.owed.clear();
+}
+
+void RasterLine(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t pixel,
+                Touched* touched) {
+  if (s.shapes.on && !touched) {
+    // The thin pen sets nothing on a line of no length.
+    if (width > 1 || x0 != x1 || y0 != y1) {
+      Shape sh;
+      sh.kind = Shape::kLine;
+      sh.x0 = x0;
+      sh.y0 = y0;
+      sh.x1 = x1;
+      sh.y1 = y1;
+      sh.width = width;
+      sh.pixel = pixel;
+      AddShape(s, std::move(sh));
+    }
+    return;
+  }
+  Settle(s);
+  DrawLine(s, x0, y0, x1, y1, width, pixel, touched);
+}
+
+void RasterFillRect(Surface& s, int left, int top, int right, int bottom, uint32_t pixel,
+                    Touched* touched) {
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, s.width);
+  bottom = std::min(bottom, s.height);
+  if (right <= left || bottom <= top) return;
+  if (s.shapes.on && !touched && !(pixel == 0 && s.blank)) {
+    Shape sh;
+    sh.kind = Shape::kRect;
+    sh.x0 = left;
+    sh.y0 = top;
+    sh.x1 = right;
+    sh.y1 = bottom;
+    sh.pixel = pixel;
+    AddShape(s, std::move(sh));
+    return;
+  }
+  SettleShapes(s);
+  FillRectNow(s, left, top, right, bottom, pixel, touched);
+}
+
+void RasterPolygon(Surface& s, const POINT* points, int count, bool winding, uint32_t pixel,
+                   Touched* touched) {
+  if (count < 3) return;
+  if (s.shapes.on && !touched) {
+    Shape sh;
+    sh.kind = Shape::kPolygon;
+    sh.winding = winding;
+    sh.pixel = pixel;
+    sh.points.assign(points, points + count);
+    sh.x0 = sh.x1 = points[0].x;
+    sh.y0 = sh.y1 = points[0].y;
+    for (const POINT& p : sh.points) {
+      sh.x0 = std::min<int>(sh.x0, p.x);
+      sh.y0 = std::min<int>(sh.y0, p.y);
+      sh.x1 = std::max<int>(sh.x1, p.x);
+      sh.y1 = std::max<int>(sh.y1, p.y);
+    }
+    AddShape(s, std::move(sh));
+    return;
+  }
+  SettleShapes(s);
+  PolygonNow(s, points, count, winding, pixel, touched);
 }
 
 // ---- block transfer ----
@@ -1004,21 +1153,21 @@ void LeaveBehind(Surface& dest, const RECT& rect, const std::shared_ptr<const Su
                            std::max(dest.behind.bottom, box.bottom)};
 }
 
-const std::vector<Stroke>* OwedStrokes(const Surface& source, const RECT& rect) {
-  if (!source.strokes.on || (!source.damage.Empty() && Meet(source.damage.Box(), rect)))
+const std::vector<Shape>* OwedShapes(const Surface& source, const RECT& rect) {
+  if (!source.shapes.on || (!source.damage.Empty() && Meet(source.damage.Box(), rect)))
     return nullptr;
-  return &source.strokes.owed;
+  return &source.shapes.owed;
 }
 
-void StrokesShown(Surface& dest, const RECT& rect, const std::shared_ptr<const Surface>& source) {
-  StrokeLog& log = source->strokes;
+void ShapesShown(Surface& dest, const RECT& rect, const std::shared_ptr<const Surface>& source) {
+  ShapeLog& log = source->shapes;
   auto within = [&](const RECT& b) {
     return b.left >= rect.left && b.right <= rect.right && b.top >= rect.top &&
            b.bottom <= rect.bottom;
   };
   RECT box{0, 0, 0, 0};
   bool straddle = false, outside = false;
-  for (const Stroke& st : log.owed) {
+  for (const Shape& st : log.owed) {
     const RECT b = ClippedBox(*source, st);
     if (Empty(b)) continue;
     if (!within(b)) {
@@ -1033,13 +1182,13 @@ void StrokesShown(Surface& dest, const RECT& rect, const std::shared_ptr<const S
                             std::max(box.right, in.right), std::max(box.bottom, in.bottom)};
   }
   if (straddle) {
-    // A stroke still owed outside could be drawn again here later, over
-    // newer pixels: the owed strokes become damage instead.
-    SettleStrokes(*source);
+    // A shape still owed outside could be drawn again here later, over
+    // newer pixels: the owed shapes become damage instead.
+    SettleShapes(*source);
   } else if (outside) {
     // Those outside never reach the rectangle: they stay owed.
     size_t kept = 0;
-    for (const Stroke& st : log.owed) {
+    for (const Shape& st : log.owed) {
       const RECT b = ClippedBox(*source, st);
       if (!Empty(b) && !within(b)) log.owed[kept++] = st;
     }
@@ -1057,7 +1206,7 @@ bool BringBack(Surface& s, bool displayKept) {
   std::shared_ptr<const Surface> m = s.mirror.lock();
   if (m && (s.copyOf == 0 || s.copyOf != m->stamp)) m = nullptr;
   if (m) {
-    // Its strokes become pixels and damage first.
+    // Its shapes become pixels and damage first.
     m->pixels.Acquire();
     Settle(*m);
   }

@@ -22,6 +22,7 @@
 //   even-odd (ALTERNATE) or the non-zero (WINDING) rule. A centre exactly
 //   on an edge belongs to the span that begins there, not to one that ends
 //   there, so shapes that share an edge never both set a pixel.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,20 +56,26 @@ struct Touched {
   void AddSpan(int y, int left, int right);
 };
 
-// Writes a deferred black fill and pending strokes out (see DeferredFill
-// and StrokeLog); every call below does so first where it needs to, and
-// any other reader of a bitmap's pixels calls it. The surface's content
-// does not change, hence const.
+// Writes a deferred black fill and pending shapes out (see DeferredFill
+// and ShapeLog); every call below does so first where it needs to, and any
+// other reader of a bitmap's pixels calls it. The surface's content does
+// not change, hence const.
 void Settle(const Surface& s);
-// The same for strokes alone, which also become damage where no window
-// has shown them yet.
-void SettleStrokes(const Surface& s);
+// The same for shapes alone, which also become damage where no window has
+// shown them yet.
+void SettleShapes(const Surface& s);
 
-// The box of the pixels a stroke sets (the end point's nib included).
-RECT StrokeBox(const Stroke& stroke);
+// The box of the pixels a shape sets (a line's end point's nib included).
+RECT ShapeBox(const Shape& shape);
 // The offsets from a nib centre of the pixels of a pen's nib.
 void NibPixels(int width, std::vector<POINT>* offsets);
+// The pixels a polygon fills within a width x height surface, row by row
+// as column spans [left, right), each row's in column order.
+void PolygonSpans(const Shape& polygon, int width, int height,
+                  const std::function<void(int y, int left, int right)>& span);
 
+// On a bitmap that keeps shapes (ShapeLog::on), lines, rectangles and
+// polygons are kept as shapes instead of being drawn at once.
 void RasterFillRect(Surface& s, int left, int top, int right, int bottom, uint32_t pixel,
                     Touched* touched);
 void RasterLine(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t pixel,
@@ -104,14 +111,14 @@ void LeaveBehind(Surface& dest, const RECT& rect, const std::shared_ptr<const Su
                  const RECT& box);
 bool BringBack(Surface& s, bool displayKept);
 
-// A back end may also draw the strokes of a bitmap that keeps them
-// (StrokeLog) instead of showing its pixels:
-// - OwedStrokes: for a transfer for which DamageTransfer gave `rect`, the
-//   strokes that make the window's pixels there the source's, when nothing
-//   but strokes changed there since the window's copy; null otherwise;
-// - StrokesShown: once the back end drew them there, the bookkeeping of
+// A back end may also draw the shapes of a bitmap that keeps them
+// (ShapeLog) instead of showing its pixels:
+// - OwedShapes: for a transfer for which DamageTransfer gave `rect`, the
+//   shapes that make the window's pixels there the source's, when nothing
+//   but shapes changed there since the window's copy; null otherwise;
+// - ShapesShown: once the back end drew them there, the bookkeeping of
 //   the copy, with the window's memory left behind where they lie.
-const std::vector<Stroke>* OwedStrokes(const Surface& source, const RECT& rect);
-void StrokesShown(Surface& dest, const RECT& rect, const std::shared_ptr<const Surface>& source);
+const std::vector<Shape>* OwedShapes(const Surface& source, const RECT& rect);
+void ShapesShown(Surface& dest, const RECT& rect, const std::shared_ptr<const Surface>& source);
 
 }  // namespace platform::detail

@@ -116,42 +116,51 @@ struct DeferredFill {
   bool Pending() const { return rect.right > rect.left; }
 };
 
-// A line of a solid pen drawn on a memory bitmap, kept as such while a
-// back end can draw it exactly as the rasteriser would (Raster.h's pixel
-// rules), so that a wire frame need not cost this process its pixels.
-struct Stroke {
+// A line of a solid pen, a filled rectangle or a filled polygon drawn on a
+// memory bitmap, kept as such while a back end can draw it exactly as the
+// rasteriser would (Raster.h's pixel rules), so that a frame need not cost
+// this process its pixels.
+struct Shape {
+  enum Kind : uint8_t { kLine, kRect, kPolygon };
+  Kind kind = kLine;
+  // A line's ends; a rectangle's left, top, right and bottom; the box
+  // around a polygon's corners.
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  int width = 1;
+  int width = 1;         // a line's pen
+  bool winding = false;  // a polygon's fill rule
   uint32_t pixel = 0;
-  bool SameLine(const Stroke& o) const {
-    return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1 && width == o.width;
+  std::vector<POINT> points;  // a polygon's corners
+  bool SameLine(const Shape& o) const {
+    return kind == kLine && o.kind == kLine && x0 == o.x0 && y0 == o.y0 && x1 == o.x1 &&
+           y1 == o.y1 && width == o.width;
   }
 };
 
-// The strokes of a bitmap (StrokeLog::on) that its memory does not hold
-// yet, and those its last copy onto a window has not shown. A stroke over
-// the same line as an earlier one hides it whole, and black over a memory
-// known to be black changes nothing, so a frame that erases the last one by
-// drawing its lines again in black leaves only its own lines pending.
-// SettleStrokes (Raster.h) writes them into the memory and notes them as
-// damage before anything else reads or draws on the surface.
-struct StrokeLog {
+// The shapes of a bitmap (ShapeLog::on) that its memory does not hold yet,
+// and those its last copy onto a window has not shown. A line over the
+// same line as an earlier one hides it whole, as does a rectangle over
+// shapes inside it, and black over a memory known to be black changes
+// nothing; so a frame that erases the last one (its lines again in black,
+// or its box) leaves only its own shapes pending. SettleShapes (Raster.h)
+// writes them into the memory and notes them as damage before anything
+// else reads or draws on the surface.
+struct ShapeLog {
   bool on = false;
   struct Pending {
-    Stroke stroke;
-    bool hidden = false;  // a later stroke covers it
+    Shape shape;
+    bool hidden = false;  // a later shape covers it
   };
   std::vector<Pending> pending;  // in the order drawn
   size_t live = 0;               // of pending, not hidden
   size_t coloured = 0;           // of those, not black
   size_t hint = 0;               // where to look first for a line drawn again
-  // Drawn since the surface was last shown by strokes or copied out, in
+  // Drawn since the surface was last shown by shapes or copied out, in
   // order, hidden ones too: a window must draw them all.
-  std::vector<Stroke> owed;
-  // The memory is black except, perhaps, on these strokes' pixels (while
-  // `marksKnown`): strokes written into it over black, less those written
+  std::vector<Shape> owed;
+  // The memory is black except, perhaps, on these shapes' pixels (while
+  // `marksKnown`): shapes written into it over black, less those written
   // over again in black since.
-  std::vector<Stroke> marks;
+  std::vector<Shape> marks;
   bool marksKnown = true;
   bool MemoryBlack() const { return marksKnown && marks.empty(); }
   bool Empty() const { return live == 0 && owed.empty(); }
@@ -165,8 +174,8 @@ struct Surface {
   // window's pixels as soon as they are drawn.
   bool deferrable = false;
   DeferredFill deferred;
-  // Bitmaps only, and only where the back end draws lines as we do.
-  mutable StrokeLog strokes;
+  // Bitmaps only, and only where the back end draws shapes as we do.
+  mutable ShapeLog shapes;
 
   // What changed since a copy, so that copying this surface again onto
   // the same copy need only look where this one was drawn on. `damage`
@@ -206,7 +215,7 @@ struct Surface {
     if (box.right <= box.left || box.bottom <= box.top) return;
     copyOf = 0;
     blank = false;
-    strokes.marksKnown = false;
+    shapes.marksKnown = false;
     damage.AddRect(box.left, box.top, box.right, box.bottom, height);
   }
 };

@@ -166,8 +166,8 @@ const platform::detail::Backend& Table() {
     b.lendPixels = LendPixels;
     b.lendBitmapPixels = LendBitmapPixels;
     b.windowShownFrom = WindowShownFrom;
-    b.drawsStrokes = DrawsStrokes;
-    b.windowStroked = WindowStroked;
+    b.drawsShapes = DrawsShapes;
+    b.windowDrawn = WindowDrawn;
     b.monitors = Monitors;
     b.rootWindow = RootWindowHandle;
     return b;

@@ -25,7 +25,7 @@
 // Expose, which means the server lost those pixels, takes them from the
 // bitmap, or asks the program to paint when the bitmap is gone. When the
 // bitmap changed only by lines, the server draws them instead
-// (X11Lines.cpp) and no pixel is sent at all.
+// (X11Shapes.cpp) and no pixel is sent at all.
 //
 // Dialogs: the core draws their face (background, boxes, check marks and
 // button frames); the texts come from here, in the server's 6 x 13 font,

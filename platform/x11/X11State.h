@@ -97,9 +97,9 @@ struct State {
   unsigned long puts = 0;
   unsigned long putPixels = 0;  // the pixels of every put, summed
   unsigned long straightPuts = 0;  // puts straight from a bitmap's memory
-  unsigned long strokeShows = 0;   // transfers shown by drawing strokes
-  unsigned long strokesDrawn = 0;  // the strokes they drew, summed
-  // Lines drawn by the server (X11Lines.cpp): whether they come out as the
+  unsigned long shapeShows = 0;   // transfers shown by drawing strokes
+  unsigned long shapesDrawn = 0;  // the strokes they drew, summed
+  // Lines drawn by the server (X11Shapes.cpp): whether they come out as the
   // rasteriser's (0: not checked yet, 1: yes, -1: no), and per octant
   // whether a line must be sent reversed for that.
   int lineCheck = 0;
@@ -166,10 +166,10 @@ void ShmCompleted(Window xid, unsigned long serial);
 // Redraws a dialog whose focused control changed since it was drawn.
 void RefreshFocusMarks();
 
-// ---- implemented in X11Lines.cpp ----
+// ---- implemented in X11Shapes.cpp ----
 // Whether the server draws lines as the rasteriser does (checked once).
-bool DrawsStrokes();
-bool WindowStroked(HWND window, const platform::detail::Stroke* strokes, int count,
+bool DrawsShapes();
+bool WindowDrawn(HWND window, const platform::detail::Shape* strokes, int count,
                    const RECT& clip);
 
 // ---- implemented in X11Events.cpp ----

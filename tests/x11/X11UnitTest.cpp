@@ -402,13 +402,12 @@ TEST_F(X11DisplayTest, ACopyOfABitmapIsShownFromTheBitmapsMemory) {
   SelectObject(mem, bitmap);
   const HPEN pen = CreatePen(PS_SOLID, 2, RGB(200, 200, 160));
   SelectObject(mem, pen);
-  // Each change has a box beside its line, which no stroke can show: the
-  // copies are of pixels.
+  // Each change has a pixel set beside its line, which no shape can show:
+  // the copies are of pixels.
   auto draw = [&](int x0, int y0, int x1, int y1) {
     MoveToEx(mem, x0, y0, nullptr);
     LineTo(mem, x1, y1);
-    const RECT box{x0 - 2, y0 - 2, x0 + 2, y0 + 2};
-    FillRect(mem, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetPixel(mem, x0, y0 + 3, RGB(255, 255, 255));
   };
   auto bitmapPixels = [&] {
     platform::Image image;
@@ -526,7 +525,7 @@ TEST_F(X11DisplayTest, LinesOfABitmapAreDrawnByTheServerPixelForPixel) {
     XSync(st.display, False);
     return tesra_test::Grab(st.display, xid, 0, 0, 400, 300);
   };
-  const unsigned long shows = st.strokeShows;
+  const unsigned long shows = st.shapeShows;
   unsigned long puts = 0, split = 0;
   for (int frame = 0; frame < 40; ++frame) {
     SCOPED_TRACE(frame);
@@ -580,7 +579,7 @@ TEST_F(X11DisplayTest, LinesOfABitmapAreDrawnByTheServerPixelForPixel) {
     }
   }
   // After the first frames, every copy drew lines and put no pixels.
-  EXPECT_GE(st.strokeShows, shows + 38);
+  EXPECT_GE(st.shapeShows, shows + 38);
   EXPECT_LE(st.puts, puts + split);
   platform::Image bitmapPixels;
   ASSERT_TRUE(platform::CaptureBitmap(bitmap, &bitmapPixels));
@@ -588,6 +587,73 @@ TEST_F(X11DisplayTest, LinesOfABitmapAreDrawnByTheServerPixelForPixel) {
   DeleteDC(mem);
   DeleteObject(bitmap);
   for (HPEN p : pens) DeleteObject(p);
+  ReleaseDC(w, dc);
+  DestroyWindow(w);
+}
+
+// Opaque frames on a large bitmap (the last picture's box erased in black,
+// then faces in either fill rule, some crossing themselves, and corners
+// beyond the edges) are filled by the server as the rasteriser fills them.
+TEST_F(X11DisplayTest, FacesOfABitmapAreFilledByTheServerPixelForPixel) {
+  ASSERT_TRUE(platform::SelectBackend("x11"));
+  const platform::x11::State& st = platform::x11::Get();
+  ASSERT_TRUE(st.shmAvailable);
+  const HWND w = MappedWindow(400, 300);
+  ASSERT_NE(w, nullptr);
+  const Window xid = platform::x11::Find(w)->xid;
+  HDC dc = GetDC(w);
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 400, 300);
+  SelectObject(mem, bitmap);
+  SelectObject(mem, GetStockObject(NULL_PEN));
+  platform::detail::Surface reference(400, 300);
+  tesra_test::SeededInts rnd{1999};
+  POINT faces[5][5];
+  for (auto& face : faces)
+    for (POINT& p : face) p = POINT{rnd(-30, 430), rnd(-30, 330)};
+  RECT box{0, 0, 400, 300};
+  const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  const unsigned long shows = st.shapeShows;
+  unsigned long puts = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    SCOPED_TRACE(frame);
+    FillRect(mem, &box, black);
+    platform::detail::RasterFillRect(reference, box.left, box.top, box.right, box.bottom, 0,
+                                     nullptr);
+    box = RECT{400, 300, 0, 0};
+    for (auto& face : faces) {
+      const int n = rnd(3, 5);
+      for (int i = 0; i < n; ++i) {
+        face[i] = POINT{face[i].x + rnd(-9, 9), face[i].y + rnd(-9, 9)};
+        box = RECT{std::max<LONG>(0, std::min(box.left, face[i].x)),
+                   std::max<LONG>(0, std::min(box.top, face[i].y)),
+                   std::min<LONG>(400, std::max(box.right, face[i].x + 1)),
+                   std::min<LONG>(300, std::max(box.bottom, face[i].y + 1))};
+      }
+      const bool winding = rnd(0, 1) == 0;
+      const COLORREF colour = RGB(rnd(1, 255), rnd(0, 255), rnd(0, 255));
+      const HBRUSH brush = CreateSolidBrush(colour);
+      SelectObject(mem, brush);
+      SetPolyFillMode(mem, winding ? WINDING : ALTERNATE);
+      Polygon(mem, face, n);
+      SelectObject(mem, black);
+      DeleteObject(brush);
+      platform::detail::RasterPolygon(reference, face, n, winding,
+                                      platform::detail::ToPixel(colour), nullptr);
+    }
+    if (frame == 1) puts = st.puts;
+    BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
+    platform::Image want;
+    want.width = 400;
+    want.height = 300;
+    want.pixels = reference.pixels;
+    XSync(st.display, False);
+    ASSERT_EQ(Differing(tesra_test::Grab(st.display, xid, 0, 0, 400, 300), want), 0);
+  }
+  EXPECT_GE(st.shapeShows, shows + 28);
+  EXPECT_EQ(st.puts, puts);
+  DeleteDC(mem);
+  DeleteObject(bitmap);
   ReleaseDC(w, dc);
   DestroyWindow(w);
 }

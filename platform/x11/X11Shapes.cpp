@@ -1,9 +1,11 @@
-// Lines drawn by the X server. A block transfer of a memory bitmap onto a
+// Shapes drawn by the X server. A block transfer of a memory bitmap onto a
 // window that already shows it, when the bitmap changed since only by the
-// strokes it keeps (StrokeLog), sends those strokes as PolySegment requests
-// instead of pixels: a wire frame then costs this process no pixels, and
-// the server only the pixels of its lines, drawn twice (the old ones in
-// black, the new ones in colour), as a line-drawing saver costs it.
+// shapes it keeps (ShapeLog), sends those shapes as requests instead of
+// pixels: lines as PolySegment, rectangles as PolyFillRectangle, polygons
+// as the rectangles of the rows of pixels the rasteriser fills (the
+// server's own polygons set other pixels at the edges). A frame then costs
+// this process no pixels, and the server only those it paints, as a saver
+// that draws with X requests costs it.
 //
 // The picture must stay the rasteriser's to the pixel. X leaves the pixels
 // of thin (width 0) lines to the server; those of ours follow Raster.h: at
@@ -13,7 +15,7 @@
 // reversed. Which octants are which is found once per connection by
 // drawing lines with halves in every octant, both ways and through a clip,
 // on a pixmap, and comparing them with the rasteriser's; a server whose
-// lines match neither way in some octant draws no strokes, and the core
+// lines match neither way in some octant draws no shapes, and the core
 // shows pixels as before.
 //
 // A pen of width w paints its nib at every pixel of the thin line and at
@@ -33,7 +35,7 @@
 namespace platform::x11 {
 namespace {
 
-using platform::detail::Stroke;
+using platform::detail::Shape;
 using platform::detail::Surface;
 
 // The octant of a line: bit 0 x decreases, bit 1 y decreases, bit 2 it runs
@@ -235,25 +237,63 @@ XSegment Segment(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
                   static_cast<short>(y1)};
 }
 
-// The requests of one colour's strokes, which may go in any order: the
+// The requests of one colour's shapes, which may go in any order: the
 // same colour painted over itself is the same whatever comes first.
 struct Batch {
   std::vector<XSegment> notLast;  // thin pen, as given
   std::vector<XSegment> butt;     // copies of wide lines
   std::vector<XPoint> points;     // wide nibs of lines of no length
   std::vector<XSegment> endKept;  // thin pen reversed: its first point clipped off
+  std::vector<XRectangle> rects;  // rectangles and the rows of polygons
   void Clear() {
     notLast.clear();
     butt.clear();
     points.clear();
     endKept.clear();
+    rects.clear();
   }
-  bool Empty() const { return notLast.empty() && butt.empty() && points.empty() && endKept.empty(); }
+  bool Empty() const {
+    return notLast.empty() && butt.empty() && points.empty() && endKept.empty() && rects.empty();
+  }
 };
 
-// Adds a stroke's requests to the batch; false when its coordinates do not
+XRectangle Rect(int left, int top, int right, int bottom) {
+  return XRectangle{static_cast<short>(left), static_cast<short>(top),
+                    static_cast<unsigned short>(right - left),
+                    static_cast<unsigned short>(bottom - top)};
+}
+
+// A filled shape's requests: its pixels within `clip`, which holds only
+// coordinates that fit a request.
+void AddFill(const Shape& s, const RECT& clip, Batch* batch) {
+  if (s.kind == Shape::kRect) {
+    const int l = std::max<int>(s.x0, clip.left), t = std::max<int>(s.y0, clip.top);
+    const int r = std::min<int>(s.x1, clip.right), b = std::min<int>(s.y1, clip.bottom);
+    if (r > l && b > t) batch->rects.push_back(Rect(l, t, r, b));
+    return;
+  }
+  // A row's span goes on the rectangle of the row above where it repeats
+  // it, as the rows of a rectangle's sides do.
+  std::vector<XRectangle>& rects = batch->rects;
+  const size_t first = rects.size();
+  platform::detail::PolygonSpans(s, clip.right, clip.bottom, [&](int y, int a, int b) {
+    if (y < clip.top) return;
+    a = std::max<int>(a, clip.left);
+    if (b <= a) return;
+    if (rects.size() > first) {
+      XRectangle& last = rects.back();
+      if (last.x == a && last.width == b - a && last.y + last.height == y) {
+        ++last.height;
+        return;
+      }
+    }
+    rects.push_back(Rect(a, y, b, y + 1));
+  });
+}
+
+// Adds a line's requests to the batch; false when its coordinates do not
 // fit a request's 16 bits.
-bool AddStroke(const State& st, const Stroke& s, Batch* batch) {
+bool AddLine(const State& st, const Shape& s, Batch* batch) {
   const int64_t dx = int64_t{s.x1} - s.x0, dy = int64_t{s.y1} - s.y0;
   const bool reverse = HasHalves(dx, dy) && st.lineReversed[Octant(dx, dy)];
   const int64_t adx = std::llabs(dx), ady = std::llabs(dy);
@@ -321,6 +361,9 @@ void Send(State& st, Window xid, uint32_t pixel, const Batch& b, const XRectangl
     XSetLineAttributes(d, gc, 0, LineSolid, CapButt, JoinMiter);
   if (!b.butt.empty())
     XDrawSegments(d, xid, gc, const_cast<XSegment*>(b.butt.data()), static_cast<int>(b.butt.size()));
+  if (!b.rects.empty())
+    XFillRectangles(d, xid, gc, const_cast<XRectangle*>(b.rects.data()),
+                    static_cast<int>(b.rects.size()));
   if (!b.points.empty())
     XDrawPoints(d, xid, gc, const_cast<XPoint*>(b.points.data()), static_cast<int>(b.points.size()),
                 CoordModeOrigin);
@@ -335,7 +378,7 @@ void Send(State& st, Window xid, uint32_t pixel, const Batch& b, const XRectangl
 
 }  // namespace
 
-bool DrawsStrokes() {
+bool DrawsShapes() {
   State& st = Get();
   if (!Live()) return false;
   if (st.lineCheck == 0) {
@@ -355,13 +398,13 @@ bool DrawsStrokes() {
   return st.lineCheck > 0;
 }
 
-bool WindowStroked(HWND handle, const Stroke* strokes, int count, const RECT& clip) {
+bool WindowDrawn(HWND handle, const Shape* shapes, int count, const RECT& clip) {
   State& st = Get();
   XWindowRecord* rec = Find(handle);
   auto w = platform::detail::FindWindowRecord(handle);
   // Only over a window that shows its whole surface, as for a put.
   if (!rec || !w || !w->surface || rec->dialog || !ShowsItsSurface(*rec, *w->surface) ||
-      !DrawsStrokes())
+      !DrawsShapes())
     return false;
   const RECT c{std::max<LONG>(clip.left, 0), std::max<LONG>(clip.top, 0),
                std::min<LONG>(clip.right, w->surface->width),
@@ -370,28 +413,32 @@ bool WindowStroked(HWND handle, const Stroke* strokes, int count, const RECT& cl
   const XRectangle rect{static_cast<short>(c.left), static_cast<short>(c.top),
                         static_cast<unsigned short>(c.right - c.left),
                         static_cast<unsigned short>(c.bottom - c.top)};
-  // Every stroke must fit before any is sent.
+  // Every shape must fit before any is sent.
   static std::vector<Batch> batches;
   static std::vector<uint32_t> colours;
   size_t used = 0;
   for (int i = 0; i < count; ++i) {
-    if (used == 0 || colours[used - 1] != strokes[i].pixel) {
+    if (used == 0 || colours[used - 1] != shapes[i].pixel) {
       if (batches.size() <= used) {
         batches.emplace_back();
         colours.push_back(0);
       }
       batches[used].Clear();
-      colours[used] = strokes[i].pixel;
+      colours[used] = shapes[i].pixel;
       ++used;
     }
-    if (!AddStroke(st, strokes[i], &batches[used - 1])) return false;
+    if (shapes[i].kind == Shape::kLine) {
+      if (!AddLine(st, shapes[i], &batches[used - 1])) return false;
+    } else {
+      AddFill(shapes[i], c, &batches[used - 1]);
+    }
   }
   XSetClipRectangles(st.display, st.lineGc, 0, 0, const_cast<XRectangle*>(&rect), 1, YXBanded);
   for (size_t k = 0; k < used; ++k) {
     if (!batches[k].Empty()) Send(st, rec->xid, colours[k], batches[k], rect);
   }
-  ++st.strokeShows;
-  st.strokesDrawn += static_cast<unsigned long>(count);
+  ++st.shapeShows;
+  st.shapesDrawn += static_cast<unsigned long>(count);
   XFlush(st.display);
   return true;
 }
