@@ -905,6 +905,70 @@ void PolygonSpans(const Shape& polygon, int width, int height,
       [](int64_t, int64_t) {});
 }
 
+void UncoveredSpans(const Shape* shapes, int count, int index, const RECT& clip,
+                    const std::function<void(int y, int left, int right)>& span) {
+  const Shape& own = shapes[index];
+  const RECT box = ShapeBox(own);
+  const int top = std::max<int>(box.top, clip.top), bottom = std::min<int>(box.bottom, clip.bottom);
+  const int left = std::max<int>(box.left, clip.left), right = std::min<int>(box.right, clip.right);
+  if (bottom <= top || right <= left) return;
+  // Per row of the box, the spans that the shape paints (first) and that
+  // later fills cover, which are taken off.
+  struct Row {
+    std::vector<std::pair<int, int>> own, covered;
+  };
+  static std::vector<Row> rows;
+  const size_t n = static_cast<size_t>(bottom - top);
+  if (rows.size() < n) rows.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    rows[i].own.clear();
+    rows[i].covered.clear();
+  }
+  auto spansOf = [&](const Shape& sh, bool covering) {
+    auto add = [&](int y, int a, int b) {
+      a = std::max(a, left);
+      b = std::min(b, right);
+      if (y < top || y >= bottom || b <= a) return;
+      Row& r = rows[static_cast<size_t>(y - top)];
+      (covering ? r.covered : r.own).emplace_back(a, b);
+    };
+    if (sh.kind == Shape::kRect) {
+      const int t = std::max(sh.y0, top), b = std::min(sh.y1, bottom);
+      for (int y = t; y < b; ++y) add(y, sh.x0, sh.x1);
+    } else if (sh.kind == Shape::kPolygon) {
+      WalkPolygon(
+          sh.points.data(), static_cast<int>(sh.points.size()), sh.winding, right, bottom,
+          [&](int64_t y, int64_t a, int64_t b) {
+            add(static_cast<int>(y), static_cast<int>(a), static_cast<int>(b));
+          },
+          [](int64_t, int64_t) {});
+    }
+  };
+  spansOf(own, false);
+  for (int j = index + 1; j < count; ++j) {
+    if (shapes[j].kind == Shape::kLine) continue;
+    const RECT b = ShapeBox(shapes[j]);
+    if (b.right <= left || b.left >= right || b.bottom <= top || b.top >= bottom) continue;
+    spansOf(shapes[j], true);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    Row& r = rows[i];
+    std::sort(r.covered.begin(), r.covered.end());
+    const int y = top + static_cast<int>(i);
+    for (const auto& [a0, b0] : r.own) {
+      int a = a0;
+      for (const auto& [ca, cb] : r.covered) {
+        if (cb <= a) continue;
+        if (ca >= b0) break;
+        if (ca > a) span(y, a, ca);
+        a = std::max(a, cb);
+        if (a >= b0) break;
+      }
+      if (a < b0) span(y, a, b0);
+    }
+  }
+}
+
 void SettleShapes(const Surface& pending) {
   if (pending.shapes.Empty()) return;
   // The pixels read the same before and after: only their memory changes.

@@ -24,7 +24,7 @@
 // unchanged there, else read back from the server with XGetImage); an
 // Expose, which means the server lost those pixels, takes them from the
 // bitmap, or asks the program to paint when the bitmap is gone. When the
-// bitmap changed only by lines, the server draws them instead
+// bitmap changed only by lines and fills, the server draws them instead
 // (X11Shapes.cpp) and no pixel is sent at all.
 //
 // Dialogs: the core draws their face (background, boxes, check marks and

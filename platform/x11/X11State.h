@@ -97,8 +97,8 @@ struct State {
   unsigned long puts = 0;
   unsigned long putPixels = 0;  // the pixels of every put, summed
   unsigned long straightPuts = 0;  // puts straight from a bitmap's memory
-  unsigned long shapeShows = 0;   // transfers shown by drawing strokes
-  unsigned long shapesDrawn = 0;  // the strokes they drew, summed
+  unsigned long shapeShows = 0;   // transfers shown by drawing shapes
+  unsigned long shapesDrawn = 0;  // the shapes they drew, summed
   // Lines drawn by the server (X11Shapes.cpp): whether they come out as the
   // rasteriser's (0: not checked yet, 1: yes, -1: no), and per octant
   // whether a line must be sent reversed for that.
@@ -169,7 +169,7 @@ void RefreshFocusMarks();
 // ---- implemented in X11Shapes.cpp ----
 // Whether the server draws lines as the rasteriser does (checked once).
 bool DrawsShapes();
-bool WindowDrawn(HWND window, const platform::detail::Shape* strokes, int count,
+bool WindowDrawn(HWND window, const platform::detail::Shape* shapes, int count,
                    const RECT& clip);
 
 // ---- implemented in X11Events.cpp ----

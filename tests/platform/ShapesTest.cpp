@@ -1,9 +1,9 @@
-// A bitmap that keeps its lines as strokes writes them into its memory only
-// when it is read or drawn on otherwise, and a copy onto a window that is a
-// copy of it may be shown by drawing the strokes instead of its pixels.
-// Whatever happens in between, the pixels must be those of the same calls
-// on a surface that writes every line at once, and a display that draws
-// the strokes it is given must show what the window would.
+// A bitmap that keeps its lines and fills as shapes writes them into its
+// memory only when it is read or drawn on otherwise, and a copy onto a
+// window that is a copy of it may be shown by drawing the shapes instead of
+// its pixels. Whatever happens in between, the pixels must be those of the
+// same calls on a surface that writes each at once, and a display that
+// draws the shapes it is given must show what the window would.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -136,7 +136,7 @@ TEST(ShapesTest, PixelsAreThoseOfLinesWrittenAtOnce) {
 }
 
 // The saver's copies: the bitmap onto its window, whole, in two parts that
-// lines cross, or in part. A display that draws the owed strokes through
+// lines cross, or in part. A display that draws the owed shapes through
 // the copy's rectangle (or, when there are none to draw, shows the
 // window's pixels there) must show the bitmap inside every copy.
 TEST(ShapesTest, ADisplayDrawingTheShapesShowsEveryCopy) {
@@ -198,7 +198,7 @@ TEST(ShapesTest, ADisplayDrawingTheShapesShowsEveryCopy) {
                        std::min<int>(r.bottom, kHeight)));
     }
   }
-  // Most copies drew strokes; those after a fill or a crossing put pixels.
+  // Most copies drew shapes; those after a crossing put pixels.
   EXPECT_GT(drawn, 300);
 }
 
