@@ -74,12 +74,6 @@ void NibPixels(int width, std::vector<POINT>* offsets);
 void PolygonSpans(const Shape& polygon, int width, int height,
                   const std::function<void(int y, int left, int right)>& span);
 
-// The pixels of filled shape `shapes[index]` (a rectangle or a polygon)
-// within `clip` that no later filled shape of the list paints over, row by
-// row as column spans [left, right): what drawing the list must paint of it.
-void UncoveredSpans(const Shape* shapes, int count, int index, const RECT& clip,
-                    const std::function<void(int y, int left, int right)>& span);
-
 // On a bitmap that keeps shapes (ShapeLog::on), lines, rectangles and
 // polygons are kept as shapes instead of being drawn at once.
 void RasterFillRect(Surface& s, int left, int top, int right, int bottom, uint32_t pixel,

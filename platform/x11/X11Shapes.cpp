@@ -263,34 +263,31 @@ XRectangle Rect(int left, int top, int right, int bottom) {
                     static_cast<unsigned short>(bottom - top)};
 }
 
-// A filled shape's requests: its pixels within `clip` (which holds only
-// coordinates that fit a request), as rectangles of the rows that repeat a
-// span. A rectangle (an erase) leaves out what later fills of `shapes`
-// paint over; faces are sent whole, since they seldom overlap.
-void AddFill(const Shape* shapes, int count, int index, const RECT& clip, Batch* batch) {
+// A filled shape's requests: its pixels within `clip`, which holds only
+// coordinates that fit a request.
+void AddFill(const Shape& s, const RECT& clip, Batch* batch) {
+  if (s.kind == Shape::kRect) {
+    const int l = std::max<int>(s.x0, clip.left), t = std::max<int>(s.y0, clip.top);
+    const int r = std::min<int>(s.x1, clip.right), b = std::min<int>(s.y1, clip.bottom);
+    if (r > l && b > t) batch->rects.push_back(Rect(l, t, r, b));
+    return;
+  }
+  // A row's span goes on the rectangle of the row above where it repeats
+  // it, as the rows of a rectangle's sides do.
   std::vector<XRectangle>& rects = batch->rects;
   const size_t first = rects.size();
-  auto row = [&](int y, int a, int b) {
-    // Spans of a row come in column order; a rectangle that ends in the
-    // row above with the same columns grows instead.
-    for (size_t k = rects.size(); k > first; --k) {
-      XRectangle& r = rects[k - 1];
-      if (r.y + r.height < y) break;
-      if (r.y + r.height == y && r.x == a && r.width == b - a) {
-        ++r.height;
+  platform::detail::PolygonSpans(s, clip.right, clip.bottom, [&](int y, int a, int b) {
+    if (y < clip.top) return;
+    a = std::max<int>(a, clip.left);
+    if (b <= a) return;
+    if (rects.size() > first) {
+      XRectangle& last = rects.back();
+      if (last.x == a && last.width == b - a && last.y + last.height == y) {
+        ++last.height;
         return;
       }
     }
     rects.push_back(Rect(a, y, b, y + 1));
-  };
-  const Shape& sh = shapes[index];
-  if (sh.kind == Shape::kRect) {
-    platform::detail::UncoveredSpans(shapes, count, index, clip, row);
-    return;
-  }
-  platform::detail::PolygonSpans(sh, clip.right, clip.bottom, [&](int y, int a, int b) {
-    a = std::max<int>(a, clip.left);
-    if (y >= clip.top && b > a) row(y, a, b);
   });
 }
 
@@ -433,7 +430,7 @@ bool WindowDrawn(HWND handle, const Shape* shapes, int count, const RECT& clip) 
     if (shapes[i].kind == Shape::kLine) {
       if (!AddLine(st, shapes[i], &batches[used - 1])) return false;
     } else {
-      AddFill(shapes, count, i, c, &batches[used - 1]);
+      AddFill(shapes[i], c, &batches[used - 1]);
     }
   }
   XSetClipRectangles(st.display, st.lineGc, 0, 0, const_cast<XRectangle*>(&rect), 1, YXBanded);
