@@ -182,10 +182,15 @@ reg_reset() {
   done
 }
 
-# reg_dword KEY NAME VALUE
+# reg_dword KEY NAME VALUE. `wine reg` now and then fails while the last
+# program's wineserver session winds down; it is tried again then.
 reg_dword() {
-  wine reg add "$1" /v "$2" /t REG_DWORD /d "$3" /f >/dev/null 2>&1 ||
-    fail "cannot set $1 $2"
+  local try
+  for try in 1 2 3; do
+    wine reg add "$1" /v "$2" /t REG_DWORD /d "$3" /f >/dev/null 2>&1 && return 0
+    sleep 1
+  done
+  fail "cannot set $1 $2"
 }
 
 # reg_values KEY: "Name TYPE value" lines, or nothing when the key is absent.
