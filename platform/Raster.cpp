@@ -836,6 +836,18 @@ void WritePending(Surface& s) {
   log.live = log.coloured = 0;
 }
 
+// A shape of `kind` whose x0, y0, x1, y1 are those of `r`.
+Shape MakeShape(Shape::Kind kind, const RECT& r, uint32_t pixel) {
+  Shape sh;
+  sh.kind = kind;
+  sh.x0 = r.left;
+  sh.y0 = r.top;
+  sh.x1 = r.right;
+  sh.y1 = r.bottom;
+  sh.pixel = pixel;
+  return sh;
+}
+
 void Hide(ShapeLog& log, ShapeLog::Pending& p) {
   p.hidden = true;
   --log.live;
@@ -932,14 +944,8 @@ void RasterLine(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t 
   if (s.shapes.on && !touched) {
     // The thin pen sets nothing on a line of no length.
     if (width > 1 || x0 != x1 || y0 != y1) {
-      Shape sh;
-      sh.kind = Shape::kLine;
-      sh.x0 = x0;
-      sh.y0 = y0;
-      sh.x1 = x1;
-      sh.y1 = y1;
+      Shape sh = MakeShape(Shape::kLine, RECT{x0, y0, x1, y1}, pixel);
       sh.width = width;
-      sh.pixel = pixel;
       AddShape(s, std::move(sh));
     }
     return;
@@ -956,14 +962,7 @@ void RasterFillRect(Surface& s, int left, int top, int right, int bottom, uint32
   bottom = std::min(bottom, s.height);
   if (right <= left || bottom <= top) return;
   if (s.shapes.on && !touched && !(pixel == 0 && s.blank)) {
-    Shape sh;
-    sh.kind = Shape::kRect;
-    sh.x0 = left;
-    sh.y0 = top;
-    sh.x1 = right;
-    sh.y1 = bottom;
-    sh.pixel = pixel;
-    AddShape(s, std::move(sh));
+    AddShape(s, MakeShape(Shape::kRect, RECT{left, top, right, bottom}, pixel));
     return;
   }
   SettleShapes(s);
@@ -974,19 +973,16 @@ void RasterPolygon(Surface& s, const POINT* points, int count, bool winding, uin
                    Touched* touched) {
   if (count < 3) return;
   if (s.shapes.on && !touched) {
-    Shape sh;
-    sh.kind = Shape::kPolygon;
-    sh.winding = winding;
-    sh.pixel = pixel;
-    sh.points.assign(points, points + count);
-    sh.x0 = sh.x1 = points[0].x;
-    sh.y0 = sh.y1 = points[0].y;
-    for (const POINT& p : sh.points) {
-      sh.x0 = std::min<int>(sh.x0, p.x);
-      sh.y0 = std::min<int>(sh.y0, p.y);
-      sh.x1 = std::max<int>(sh.x1, p.x);
-      sh.y1 = std::max<int>(sh.y1, p.y);
+    RECT box{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (int i = 1; i < count; ++i) {
+      box.left = std::min(box.left, points[i].x);
+      box.top = std::min(box.top, points[i].y);
+      box.right = std::max(box.right, points[i].x);
+      box.bottom = std::max(box.bottom, points[i].y);
     }
+    Shape sh = MakeShape(Shape::kPolygon, box, pixel);
+    sh.winding = winding;
+    sh.points.assign(points, points + count);
     AddShape(s, std::move(sh));
     return;
   }

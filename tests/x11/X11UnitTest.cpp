@@ -283,6 +283,52 @@ class X11DisplayTest : public ::testing::Test {
     return w;
   }
 
+  // A mapped window of ours on the X11 back end with MIT-SHM, its DC, and a
+  // memory DC holding a bitmap of its size.
+  struct Canvas {
+    HWND w = nullptr;
+    Window xid = 0;
+    HDC dc = nullptr, mem = nullptr;
+    HBITMAP bitmap = nullptr;
+  };
+  void OpenCanvas(Canvas* c, int width, int height) {
+    ASSERT_TRUE(platform::SelectBackend("x11"));
+    ASSERT_TRUE(platform::x11::Get().shmAvailable);
+    c->w = MappedWindow(width, height);
+    ASSERT_NE(c->w, nullptr);
+    c->xid = platform::x11::Find(c->w)->xid;
+    c->dc = GetDC(c->w);
+    c->mem = CreateCompatibleDC(c->dc);
+    c->bitmap = CreateCompatibleBitmap(c->dc, width, height);
+    SelectObject(c->mem, c->bitmap);
+  }
+  static void CloseCanvas(const Canvas& c) {
+    DeleteDC(c.mem);
+    DeleteObject(c.bitmap);
+    ReleaseDC(c.w, c.dc);
+    DestroyWindow(c.w);
+  }
+
+  // Another client's window over `box` of the screen and away again: the
+  // server asks `w` for those pixels, and the loop runs for it to answer.
+  static void CoverAndUncover(HWND w, const RECT& box) {
+    Display* other = XOpenDisplay(xvfb_->Name().c_str());
+    ASSERT_NE(other, nullptr);
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixel = WhitePixel(other, DefaultScreen(other));
+    const Window cover = XCreateWindow(
+        other, DefaultRootWindow(other), box.left, box.top,
+        static_cast<unsigned>(box.right - box.left), static_cast<unsigned>(box.bottom - box.top),
+        0, CopyFromParent, InputOutput, nullptr, CWOverrideRedirect | CWBackPixel, &a);
+    XMapRaised(other, cover);
+    XSync(other, False);
+    XDestroyWindow(other, cover);
+    XCloseDisplay(other);
+    PumpUntil(
+        w, [] { return false; }, 200);
+  }
+
   static tesra_test::Xvfb* xvfb_;
   static std::vector<MSG> keys_;
   static int paints_;
@@ -390,16 +436,10 @@ TEST_F(X11DisplayTest, ABlockTransferSendsWhatItChangedApart) {
 // bitmap is being drawn on, from the bitmap when the server lost the
 // pixels (a window covered them), and by the program when neither has them.
 TEST_F(X11DisplayTest, ACopyOfABitmapIsShownFromTheBitmapsMemory) {
-  ASSERT_TRUE(platform::SelectBackend("x11"));
+  Canvas canvas;
+  ASSERT_NO_FATAL_FAILURE(OpenCanvas(&canvas, 400, 300));
   const platform::x11::State& st = platform::x11::Get();
-  ASSERT_TRUE(st.shmAvailable);
-  const HWND w = MappedWindow(400, 300);
-  ASSERT_NE(w, nullptr);
-  const Window xid = platform::x11::Find(w)->xid;
-  HDC dc = GetDC(w);
-  HDC mem = CreateCompatibleDC(dc);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, 400, 300);
-  SelectObject(mem, bitmap);
+  const auto& [w, xid, dc, mem, bitmap] = canvas;
   const HPEN pen = CreatePen(PS_SOLID, 2, RGB(200, 200, 160));
   SelectObject(mem, pen);
   // Each change has a pixel set beside its line, which no shape can show:
@@ -434,23 +474,7 @@ TEST_F(X11DisplayTest, ACopyOfABitmapIsShownFromTheBitmapsMemory) {
   EXPECT_EQ(Differing(shown(), first), 0);
 
   // A window over it and away: the server asks for the pixels again.
-  Display* other = XOpenDisplay(xvfb_->Name().c_str());
-  ASSERT_NE(other, nullptr);
-  XSetWindowAttributes a{};
-  a.override_redirect = True;
-  a.background_pixel = WhitePixel(other, DefaultScreen(other));
-  const Window cover = XCreateWindow(other, DefaultRootWindow(other), 0, 0, 400, 300, 0,
-                                     CopyFromParent, InputOutput, nullptr,
-                                     CWOverrideRedirect | CWBackPixel, &a);
-  auto coverAndUncover = [&] {
-    XMapRaised(other, cover);
-    XSync(other, False);
-    XUnmapWindow(other, cover);
-    XSync(other, False);
-    PumpUntil(
-        w, [] { return false; }, 200);
-  };
-  coverAndUncover();
+  CoverAndUncover(w, RECT{0, 0, 400, 300});
   EXPECT_EQ(Differing(shown(), first), 0) << "an exposed part was not put again";
 
   draw(390, 20, 10, 280);
@@ -471,11 +495,9 @@ TEST_F(X11DisplayTest, ACopyOfABitmapIsShownFromTheBitmapsMemory) {
   DeleteDC(mem);
   DeleteObject(bitmap);
   paints_ = 0;
-  coverAndUncover();
+  CoverAndUncover(w, RECT{0, 0, 400, 300});
   EXPECT_GT(paints_, 0);
 
-  XDestroyWindow(other, cover);
-  XCloseDisplay(other);
   DeleteObject(pen);
   ReleaseDC(w, dc);
   DestroyWindow(w);
@@ -487,16 +509,10 @@ TEST_F(X11DisplayTest, ACopyOfABitmapIsShownFromTheBitmapsMemory) {
 // that cross the bitmap's edges and copies of parts of it. Whatever the
 // server drew must be the rasteriser's pixels.
 TEST_F(X11DisplayTest, LinesOfABitmapAreDrawnByTheServerPixelForPixel) {
-  ASSERT_TRUE(platform::SelectBackend("x11"));
+  Canvas canvas;
+  ASSERT_NO_FATAL_FAILURE(OpenCanvas(&canvas, 400, 300));
   const platform::x11::State& st = platform::x11::Get();
-  ASSERT_TRUE(st.shmAvailable);
-  const HWND w = MappedWindow(400, 300);
-  ASSERT_NE(w, nullptr);
-  const Window xid = platform::x11::Find(w)->xid;
-  HDC dc = GetDC(w);
-  HDC mem = CreateCompatibleDC(dc);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, 400, 300);
-  SelectObject(mem, bitmap);
+  const auto& [w, xid, dc, mem, bitmap] = canvas;
   ASSERT_EQ(st.lineCheck, 1) << "the server's lines are not ours";
   struct Line {
     POINT a, b;
@@ -560,20 +576,7 @@ TEST_F(X11DisplayTest, LinesOfABitmapAreDrawnByTheServerPixelForPixel) {
     ASSERT_EQ(Differing(shown(), want), 0);
     if (frame == 20) {
       // A window over it and away: the lines come back from the bitmap.
-      Display* other = XOpenDisplay(xvfb_->Name().c_str());
-      ASSERT_NE(other, nullptr);
-      XSetWindowAttributes a{};
-      a.override_redirect = True;
-      a.background_pixel = WhitePixel(other, DefaultScreen(other));
-      const Window cover = XCreateWindow(other, DefaultRootWindow(other), 50, 40, 300, 200, 0,
-                                         CopyFromParent, InputOutput, nullptr,
-                                         CWOverrideRedirect | CWBackPixel, &a);
-      XMapRaised(other, cover);
-      XSync(other, False);
-      XDestroyWindow(other, cover);
-      XCloseDisplay(other);
-      PumpUntil(
-          w, [] { return false; }, 200);
+      CoverAndUncover(w, RECT{50, 40, 350, 240});
       ASSERT_EQ(Differing(shown(), want), 0) << "an exposed part was not drawn again";
       puts = st.puts;
     }
@@ -584,27 +587,18 @@ TEST_F(X11DisplayTest, LinesOfABitmapAreDrawnByTheServerPixelForPixel) {
   platform::Image bitmapPixels;
   ASSERT_TRUE(platform::CaptureBitmap(bitmap, &bitmapPixels));
   EXPECT_EQ(Differing(shown(), bitmapPixels), 0);
-  DeleteDC(mem);
-  DeleteObject(bitmap);
   for (HPEN p : pens) DeleteObject(p);
-  ReleaseDC(w, dc);
-  DestroyWindow(w);
+  CloseCanvas(canvas);
 }
 
 // Opaque frames on a large bitmap (the last picture's box erased in black,
 // then faces in either fill rule, some crossing themselves, and corners
 // beyond the edges) are filled by the server as the rasteriser fills them.
 TEST_F(X11DisplayTest, FacesOfABitmapAreFilledByTheServerPixelForPixel) {
-  ASSERT_TRUE(platform::SelectBackend("x11"));
+  Canvas canvas;
+  ASSERT_NO_FATAL_FAILURE(OpenCanvas(&canvas, 400, 300));
   const platform::x11::State& st = platform::x11::Get();
-  ASSERT_TRUE(st.shmAvailable);
-  const HWND w = MappedWindow(400, 300);
-  ASSERT_NE(w, nullptr);
-  const Window xid = platform::x11::Find(w)->xid;
-  HDC dc = GetDC(w);
-  HDC mem = CreateCompatibleDC(dc);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, 400, 300);
-  SelectObject(mem, bitmap);
+  const auto& [w, xid, dc, mem, bitmap] = canvas;
   SelectObject(mem, GetStockObject(NULL_PEN));
   platform::detail::Surface reference(400, 300);
   tesra_test::SeededInts rnd{1999};
@@ -652,10 +646,7 @@ TEST_F(X11DisplayTest, FacesOfABitmapAreFilledByTheServerPixelForPixel) {
   }
   EXPECT_GE(st.shapeShows, shows + 28);
   EXPECT_EQ(st.puts, puts);
-  DeleteDC(mem);
-  DeleteObject(bitmap);
-  ReleaseDC(w, dc);
-  DestroyWindow(w);
+  CloseCanvas(canvas);
 }
 
 // What the window sees of `xdotool key <key>`: the messages of the keys
