@@ -64,16 +64,17 @@ struct ProbeLine {
   int dx, dy;
 };
 
-// Every line of an octant with a half somewhere, up to kProbeLength long.
+// Every line of every octant up to kProbeLength long, those along the axes
+// and the diagonals too.
 std::vector<ProbeLine> ProbeLines() {
   std::vector<ProbeLine> lines;
   for (int oct = 0; oct < 8; ++oct) {
-    for (int n = 2; n <= kProbeLength; ++n) {
-      for (int d = 1; d < n; ++d) {
+    for (int n = 1; n <= kProbeLength; ++n) {
+      for (int d = 0; d <= n; ++d) {
         int dx = oct & 4 ? d : n, dy = oct & 4 ? n : d;
         if (oct & 1) dx = -dx;
         if (oct & 2) dy = -dy;
-        if (HasHalves(dx, dy)) lines.push_back({dx, dy});
+        lines.push_back({dx, dy});
       }
     }
   }
@@ -128,7 +129,8 @@ void DrawProbe(State& st, Pixmap pixmap, GC gc, const std::vector<ProbeLine>& li
   }
 }
 
-// Finds the direction in which each octant's lines come out as ours.
+// Finds the direction in which each octant's lines with halves come out as
+// ours; every other line must come out as ours both ways.
 bool Probe(State& st) {
   if (!st.directPixels) return false;
   const std::vector<ProbeLine> lines = ProbeLines();
@@ -146,7 +148,7 @@ bool Probe(State& st) {
   XFreePixmap(st.display, pixmap);
   if (!image) return false;
   // Per octant: whether its lines came out as ours as given, and reversed.
-  bool given[8], reversed[8];
+  bool given[8], reversed[8], others = true;
   std::fill(given, given + 8, true);
   std::fill(reversed, reversed + 8, true);
   for (int block = 0; block < 4; ++block) {
@@ -158,11 +160,16 @@ bool Probe(State& st) {
       for (int y = oy; y < oy + kProbeCell && same; ++y)
         for (int x = ox; x < ox + kProbeCell && same; ++x)
           same = ((XGetPixel(image, x, y) & 0xFFFFFF) != 0) == (ours.Row(y)[x] != 0);
+      if (!HasHalves(lines[i].dx, lines[i].dy)) {
+        others = others && same;
+        continue;
+      }
       bool* ok = block & 1 ? reversed : given;
       ok[Octant(lines[i].dx, lines[i].dy)] &= same;
     }
   }
   XDestroyImage(image);
+  if (!others) return false;
   for (int oct = 0; oct < 8; ++oct) {
     if (!given[oct] && !reversed[oct]) return false;
     st.lineReversed[oct] = !given[oct];
