@@ -1157,10 +1157,7 @@ const std::vector<Shape>* OwedShapes(const Surface& source, const RECT& rect) {
 
 void ShapesShown(Surface& dest, const RECT& rect, const std::shared_ptr<const Surface>& source) {
   ShapeLog& log = source->shapes;
-  auto within = [&](const RECT& b) {
-    return b.left >= rect.left && b.right <= rect.right && b.top >= rect.top &&
-           b.bottom <= rect.bottom;
-  };
+  auto within = [&](const RECT& b) { return Inside(b, rect); };
   RECT box{0, 0, 0, 0};
   bool straddle = false, outside = false;
   for (const Shape& st : log.owed) {

@@ -224,7 +224,7 @@ void Close(State& st) {
   }
   if (st.font) XFreeFont(st.display, st.font);
   if (st.gc) XFreeGC(st.display, st.gc);
-  if (st.lineGc) XFreeGC(st.display, st.lineGc);
+  if (st.shapeGc) XFreeGC(st.display, st.shapeGc);
   if (st.blankCursor) XFreeCursor(st.display, st.blankCursor);
   if (st.arrowCursor) XFreeCursor(st.display, st.arrowCursor);
   ConnectionEnded();

@@ -25,6 +25,7 @@
 // reversed, its end point comes first and is kept off by the clip.
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <numeric>
 #include <vector>
 
@@ -141,7 +142,7 @@ bool Probe(State& st) {
       XCreatePixmap(st.display, st.root, static_cast<unsigned>(2 * blockWidth),
                     static_cast<unsigned>(2 * blockHeight), static_cast<unsigned>(st.depth));
   Surface ours(2 * blockWidth, 2 * blockHeight);
-  DrawProbe(st, pixmap, st.lineGc, lines, columns, blockWidth, blockHeight, &ours);
+  DrawProbe(st, pixmap, st.shapeGc, lines, columns, blockWidth, blockHeight, &ours);
   ClearError();
   XImage* image = XGetImage(st.display, pixmap, 0, 0, static_cast<unsigned>(2 * blockWidth),
                             static_cast<unsigned>(2 * blockHeight), AllPlanes, ZPixmap);
@@ -185,34 +186,26 @@ bool Probe(State& st) {
 // copy's pixel one step back. Its first pixel goes as a point. For the
 // two-pixel pen that is three lines and a point instead of four lines.
 struct Cover {
+  std::vector<POINT> nib;     // every offset of the nib
   std::vector<POINT> lines;   // offsets of the copies sent
   std::vector<POINT> points;  // offsets from the start point of the first pixels left out
 };
 
-const Cover& CoverOf(int width, int sx, int sy, bool xMajor, bool yMajor,
-                     std::vector<POINT>* nib) {
-  struct Made {
-    int width, key;
-    Cover cover;
-  };
-  static std::vector<Made> made;
-  static std::vector<POINT> pixels;
-  static int pixelsFor = 0;
-  if (pixelsFor != width) {
-    platform::detail::NibPixels(width, &pixels);
-    pixelsFor = width;
-  }
-  *nib = pixels;
-  const int key = (sx + 1) * 27 + (sy + 1) * 9 + (xMajor ? 3 : 0) + (yMajor ? 1 : 0);
-  for (const Made& m : made)
-    if (m.width == width && m.key == key) return m.cover;
-  // The steps a line of this kind takes.
+// The cover of a pen's lines that step by (sx, 0) when xMajor, (0, sy) when
+// yMajor, and (sx, sy) when neither coordinate stays; worked out once.
+const Cover& CoverOf(int width, int sx, int sy, bool xMajor, bool yMajor) {
+  // A map, so that a cover stays where it is while others are added.
+  static std::map<int, Cover> made;
+  const int key = width * 64 + (sx + 1) * 16 + (sy + 1) * 4 + (xMajor ? 2 : 0) + (yMajor ? 1 : 0);
+  auto found = made.find(key);
+  if (found != made.end()) return found->second;
+  Cover& cover = made[key];
+  platform::detail::NibPixels(width, &cover.nib);
   std::vector<POINT> steps;
   if (xMajor) steps.push_back(POINT{sx, 0});
   if (yMajor) steps.push_back(POINT{0, sy});
   if (sx != 0 && sy != 0) steps.push_back(POINT{sx, sy});
-  std::vector<POINT> kept = pixels;
-  Cover cover;
+  std::vector<POINT> kept = cover.nib;
   auto has = [&](LONG x, LONG y) {
     return std::any_of(kept.begin(), kept.end(),
                        [&](const POINT& p) { return p.x == x && p.y == y; });
@@ -230,9 +223,7 @@ const Cover& CoverOf(int width, int sx, int sy, bool xMajor, bool yMajor,
     }
   }
   cover.lines = kept;
-  if (made.size() >= 64) made.clear();
-  made.push_back(Made{width, key, cover});
-  return made.back().cover;
+  return cover;
 }
 
 bool Fits(int64_t v) {
@@ -304,10 +295,9 @@ bool AddLine(const State& st, const Shape& s, Batch* batch) {
   const int64_t dx = int64_t{s.x1} - s.x0, dy = int64_t{s.y1} - s.y0;
   const bool reverse = HasHalves(dx, dy) && st.lineReversed[Octant(dx, dy)];
   const int64_t adx = std::llabs(dx), ady = std::llabs(dy);
-  static std::vector<POINT> all;
   const Cover& cover = CoverOf(std::max(s.width, 1), dx > 0 ? 1 : dx < 0 ? -1 : 0,
-                               dy > 0 ? 1 : dy < 0 ? -1 : 0, adx > ady, ady > adx, &all);
-  for (const POINT& o : all) {
+                               dy > 0 ? 1 : dy < 0 ? -1 : 0, adx > ady, ady > adx);
+  for (const POINT& o : cover.nib) {
     if (!Fits(s.x0 + int64_t{o.x}) || !Fits(s.y0 + int64_t{o.y}) || !Fits(s.x1 + int64_t{o.x}) ||
         !Fits(s.y1 + int64_t{o.y}))
       return false;
@@ -320,7 +310,7 @@ bool AddLine(const State& st, const Shape& s, Batch* batch) {
     return true;
   }
   if (dx == 0 && dy == 0) {
-    for (const POINT& o : all)
+    for (const POINT& o : cover.nib)
       batch->points.push_back(
           XPoint{static_cast<short>(s.x0 + o.x), static_cast<short>(s.y0 + o.y)});
     return true;
@@ -357,7 +347,7 @@ int ClipWithout(const XRectangle& c, int px, int py, XRectangle out[4]) {
 
 void Send(State& st, Window xid, uint32_t pixel, const Batch& b, const XRectangle& clip) {
   Display* d = st.display;
-  GC gc = st.lineGc;
+  GC gc = st.shapeGc;
   XSetForeground(d, gc, ServerPixel(st, pixel));
   if (!b.notLast.empty()) {
     XSetLineAttributes(d, gc, 0, LineSolid, CapNotLast, JoinMiter);
@@ -395,10 +385,10 @@ bool DrawsShapes() {
       st.lineCheck = -1;
       return false;
     }
-    if (!st.lineGc) {
+    if (!st.shapeGc) {
       XGCValues values{};
       values.graphics_exposures = False;
-      st.lineGc = XCreateGC(st.display, st.root, GCGraphicsExposures, &values);
+      st.shapeGc = XCreateGC(st.display, st.root, GCGraphicsExposures, &values);
     }
     st.lineCheck = Probe(st) ? 1 : -1;
   }
@@ -440,7 +430,7 @@ bool WindowDrawn(HWND handle, const Shape* shapes, int count, const RECT& clip) 
       AddFill(shapes[i], c, &batches[used - 1]);
     }
   }
-  XSetClipRectangles(st.display, st.lineGc, 0, 0, const_cast<XRectangle*>(&rect), 1, YXBanded);
+  XSetClipRectangles(st.display, st.shapeGc, 0, 0, const_cast<XRectangle*>(&rect), 1, YXBanded);
   for (size_t k = 0; k < used; ++k) {
     if (!batches[k].Empty()) Send(st, rec->xid, colours[k], batches[k], rect);
   }

@@ -99,12 +99,12 @@ struct State {
   unsigned long straightPuts = 0;  // puts straight from a bitmap's memory
   unsigned long shapeShows = 0;   // transfers shown by drawing shapes
   unsigned long shapesDrawn = 0;  // the shapes they drew, summed
-  // Lines drawn by the server (X11Shapes.cpp): whether they come out as the
-  // rasteriser's (0: not checked yet, 1: yes, -1: no), and per octant
-  // whether a line must be sent reversed for that.
+  // Shapes drawn by the server (X11Shapes.cpp): whether its lines come out
+  // as the rasteriser's (0: not checked yet, 1: yes, -1: no), per octant
+  // whether a line must be sent reversed for that, and the GC they use.
   int lineCheck = 0;
   bool lineReversed[8] = {};
-  GC lineGc = nullptr;
+  GC shapeGc = nullptr;
 };
 
 State& Get();
