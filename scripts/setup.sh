@@ -38,7 +38,17 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# Tests that need an ordinary user (permissions that bind, compositors that
+# refuse root) run as this one when the tests run as root, as CI does.
+ensure_test_user() {
+  [ "$(id -u)" -eq 0 ] || return 0
+  id tesra-test >/dev/null 2>&1 && return 0
+  useradd --system --user-group --create-home --home-dir /var/lib/tesra-test \
+    --shell /usr/sbin/nologin tesra-test
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  ensure_test_user
   exit 0
 fi
 
@@ -52,3 +62,4 @@ echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}"
+ensure_test_user
