@@ -20,6 +20,9 @@ packages=(
   xvfb xdotool imagemagick x11-utils x11-xserver-utils
   # keyboard layouts that the X11 key tests load into their server
   x11-xkb-utils xkb-data
+  # the saver on the X display of a Wayland compositor: a headless sway
+  # with XWayland (tests/wayland)
+  sway xwayland
   # release packages and their tests: CPack's Depends (dpkg-shlibdeps),
   # lintian, the Windows zip, the manual page, the real xscreensaver daemon
   dpkg-dev lintian zip unzip man-db xscreensaver xscreensaver-data

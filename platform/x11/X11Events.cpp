@@ -11,7 +11,7 @@
 //   with Alt held and for F10, AltGr as Ctrl and Alt;
 // - focus: a window of ours that gets the focus is activated; one that
 //   loses it to another program is deactivated (WM_NCACTIVATE, WM_ACTIVATE
-//   and WM_ACTIVATEAPP with WA_INACTIVE / FALSE);
+//   and WM_ACTIVATEAPP with WA_INACTIVE / FALSE), by the rule below;
 // - the window manager's close request (WM_DELETE_WINDOW) as WM_CLOSE;
 // - exposure, mapping and moves of our windows;
 // - the destruction of a foreign parent (or of our preview child with it)
@@ -44,19 +44,61 @@ using platform::detail::InputMouseMove;
 using platform::detail::MouseButton;
 using platform::detail::RootOf;
 
-// A window that lost the focus in this batch of events; it is deactivated
-// unless one of our windows takes the focus in the same batch.
-HWND pendingDeactivate = nullptr;
-
+// When the loss of the focus deactivates a window (for the full-screen
+// saver, ends it). A full-screen saver that ends because its own showing
+// moved the focus is gone before anyone saw it, so a loss counts only when
+// the user went to another program. A FocusOut of a top-level window of
+// ours counts when all of these hold:
+// 1. Its mode is NotifyNormal or NotifyWhileGrabbed (the focus moved, with
+//    or without a keyboard grab active). NotifyGrab and NotifyUngrab only
+//    say that a grab began or ended, our own among them: the focus stays.
+// 2. Its detail is neither NotifyPointer (sent, with the focus at
+//    PointerRoot, to the window under the pointer, not the focus window)
+//    nor NotifyInferior (the focus went into a child of the window).
+// 3. The window held the focus: a FocusIn that counts by 1 and 2 reached
+//    it first. A FocusOut before that is about the focus as it was before
+//    we showed the window.
+// 4. After the batch of events, the focus is on a window that is not ours.
+//    A focus of None or PointerRoot takes the keyboard from no one: window
+//    managers put it there when they refuse the focus to a window they do
+//    not manage (XWayland's, under a Wayland compositor, answers the
+//    XSetInputFocus of our override-redirect saver at once with None), and
+//    the full-screen saver still has the keys through its keyboard grab,
+//    or as the window under the pointer. The user did nothing.
+// No rule of time (how long the focus was held, how soon after our own map
+// a change came): on a loaded machine a window manager's answer comes
+// arbitrarily late, and a user may really leave at once.
 bool CountsForFocus(const XFocusChangeEvent& e) {
   return (e.mode == NotifyNormal || e.mode == NotifyWhileGrabbed) && e.detail != NotifyPointer &&
          e.detail != NotifyInferior;
+}
+
+// A window that lost the focus in this batch of events (by rules 1 to 3);
+// it is deactivated unless one of our windows takes the focus in the same
+// batch or the focus went to no other program's window (rule 4).
+HWND pendingDeactivate = nullptr;
+
+// Rule 4: the focus is now on a window of another program.
+bool FocusWentElsewhere() {
+  State& st = Get();
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(st.display, &focus, &revert);
+  if (focus == None || focus == PointerRoot) return false;
+  return FindByXid(focus) == nullptr;
 }
 
 void TakeFocus(XWindowRecord& rec) {
   State& st = Get();
   ClearError();
   XSetInputFocus(st.display, rec.xid, RevertToParent, CurrentTime);
+  if (rec.fullScreen) {
+    // The saver takes the whole keyboard, as it covers the whole screen:
+    // keys reach it wherever a window manager puts the focus. The grab ends
+    // when the window is unmapped or destroyed. A grab held by another
+    // program (AlreadyGrabbed) leaves the saver with the focus alone.
+    XGrabKeyboard(st.display, rec.xid, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+  }
 }
 
 void OnMapped(XWindowRecord& rec) {
@@ -203,13 +245,14 @@ void Handle(XEvent& e) {
     case FocusIn:
       if (XWindowRecord* rec = FindByXid(e.xfocus.window)) {
         if (!CountsForFocus(e.xfocus)) break;
+        rec->heldFocus = true;
         pendingDeactivate = nullptr;
         if (Foreground() != RootOf(rec->handle)) Activate(rec->handle);
       }
       break;
     case FocusOut:
       if (XWindowRecord* rec = FindByXid(e.xfocus.window))
-        if (CountsForFocus(e.xfocus)) pendingDeactivate = rec->handle;
+        if (CountsForFocus(e.xfocus) && rec->heldFocus) pendingDeactivate = rec->handle;
       break;
     case Expose:
       if (e.xexpose.count == 0)
@@ -252,10 +295,9 @@ void HandlePending() {
     Handle(e);
   }
   if (pendingDeactivate) {
-    // The focus went to another program.
     const HWND lost = RootOf(pendingDeactivate);
     pendingDeactivate = nullptr;
-    if (lost && Foreground() == lost) Activate(nullptr);
+    if (lost && Foreground() == lost && !st.lost && FocusWentElsewhere()) Activate(nullptr);
   }
 }
 

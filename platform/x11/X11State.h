@@ -41,6 +41,7 @@ struct XWindowRecord {
   Window xid = 0;
   bool fullScreen = false;  // override-redirect, above the others
   bool mapped = false;
+  bool heldFocus = false;  // has had the focus (X11Events.cpp's rule 3)
   bool dialog = false;  // draws its controls' texts over its face
   Frame frame;
   // The shared image lent to the client surface as its pixels that was put
