@@ -26,6 +26,7 @@
 #include "platform/Win32.h"
 #include "platform/headless/Headless.h"
 #include "tests/support/Child.h"
+#include "tests/support/TestUser.h"
 
 namespace {
 
@@ -301,18 +302,23 @@ TEST_F(RegistryTest, NoFolderForTheFileMeansWritesFailAndReadsFindNothing) {
   EXPECT_EQ(ReadFile(dir_), "a file where the folder should be");
 }
 
+// Permissions do not bind root: as root, the body runs as the test user.
 TEST_F(RegistryTest, AnUnwritableFolderLosesNothing) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  SetDword("Opaque", 1);
-  const std::string stored = ReadFile(file_);
-  chmod(dir_.c_str(), 0500);
-  HKEY key;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
-  const DWORD zero = 0;
-  EXPECT_EQ(RegSetValueExA(key, "Opaque", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), 4),
-            ERROR_ACCESS_DENIED);
-  RegCloseKey(key);
-  EXPECT_EQ(ReadFile(file_), stored);
+  TESRA_NEEDS_TEST_USER();
+  tesra_test::GiveToTestUser(root_);
+  tesra_test::RunAsTestUser([this] {
+    SetDword("Opaque", 1);
+    const std::string stored = ReadFile(file_);
+    ASSERT_FALSE(stored.empty());
+    ASSERT_EQ(chmod(dir_.c_str(), 0500), 0);
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    const DWORD zero = 0;
+    EXPECT_EQ(RegSetValueExA(key, "Opaque", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), 4),
+              ERROR_ACCESS_DENIED);
+    RegCloseKey(key);
+    EXPECT_EQ(ReadFile(file_), stored);
+  });
 }
 
 TEST_F(RegistryTest, ADeletedValueIsGoneAndDeletingNothingChangesNothing) {
@@ -480,7 +486,7 @@ TEST_F(RegistryTest, ADamagedFileThatCannotBeHardLinkedIsStillKept) {
   int protectedLinks = 0;
   sysctl >> protectedLinks;
   if (geteuid() != 0 || protectedLinks != 1)
-    GTEST_SKIP() << "needs root and fs.protected_hardlinks = 1";
+    TESRA_CANNOT_RUN("needs root and fs.protected_hardlinks = 1");
   const uid_t nobody = 65534;
   chmod(root_.c_str(), 0755);
   mkdir(dir_.c_str(), 0700);

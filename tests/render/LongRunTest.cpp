@@ -19,6 +19,7 @@
 
 namespace {
 
+#ifndef TESRA_ASAN
 long ResidentPages() {
   long size = 0, resident = -1;
   if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -27,6 +28,7 @@ long ResidentPages() {
   }
   return resident;
 }
+#endif
 
 class LongRun : public tesra_test::RenderFixture {
  protected:
@@ -41,10 +43,10 @@ class LongRun : public tesra_test::RenderFixture {
   int frame_ = 0;
 };
 
+// Not in the sanitizer build: its quarantine holds freed memory, so the
+// resident size there says nothing about leaks (which it finds itself).
+#ifndef TESRA_ASAN
 TEST_F(LongRun, ResidentSizeStaysFlat) {
-#ifdef TESRA_ASAN
-  GTEST_SKIP() << "the sanitizer's quarantine holds freed memory";
-#endif
   render::dTheta4 = 4;
   FirstFrame(152, 112);
   // The first reading faults in the pages of the reading code itself.
@@ -56,6 +58,7 @@ TEST_F(LongRun, ResidentSizeStaysFlat) {
   const long late = ResidentPages();
   EXPECT_LE(late - early, 8) << "pages after 1,000 frames: " << early << ", after 10,000: " << late;
 }
+#endif
 
 TEST_F(LongRun, HundredThousandFramesInBothModes) {
   render::dTheta4 = 4;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestUser.h"
 #include "view3d/Context.h"
 
 namespace view3d {
@@ -266,8 +267,7 @@ TEST_P(PostScriptSceneTest, WritesExactText) {
 }
 
 TEST_P(PostScriptSceneTest, GhostscriptRendersItWithoutError) {
-  if (!GsAvailable())
-    GTEST_SKIP() << "gs is not on PATH; the PostScript files are checked as text only";
+  if (!GsAvailable()) TESRA_CANNOT_RUN("gs is not on PATH (scripts/setup.sh installs ghostscript)");
   const std::string ps = Draw();
   EXPECT_EQ("", RenderWithGs(ps, "png16m", ps + ".png"));
 }
@@ -357,7 +357,7 @@ TEST(PostScriptTest, PointsThatCannotBeProjectedAreNotWritten) {
 // Ink where the drawing is and nowhere else: a red line clipped at the
 // window's right edge and a green one fully inside.
 TEST(PostScriptTest, RenderedPageHasInkOnlyWhereTheLinesAre) {
-  if (!GsAvailable()) GTEST_SKIP() << "gs is not on PATH";
+  if (!GsAvailable()) TESRA_CANNOT_RUN("gs is not on PATH (scripts/setup.sh installs ghostscript)");
   const std::string ps = TempPath("ink.ps");
   {
     Context c;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestUser.h"
+
 namespace {
 
 struct ToolRun {
@@ -58,7 +60,13 @@ TEST_F(TesraPsTest, WritesAFinishedPageThatGhostscriptReads) {
     EXPECT_EQ("showpage\n", text.substr(text.size() - 9));
     EXPECT_NE(std::string::npos, text.find("setrgbcolor"));
     EXPECT_NE(std::string::npos, text.find("lineto"));
-    if (std::system("command -v gs >/dev/null 2>&1") != 0) continue;  // text only
+    if (std::system("command -v gs >/dev/null 2>&1") != 0) {
+      // The text is checked; the rendering cannot be.
+      if (!tesra_test::MaySkip())
+        ADD_FAILURE() << "gs is not on PATH (scripts/setup.sh installs ghostscript; "
+                      << tesra_test::kMaySkipVariable << "=1 skips this check)";
+      continue;
+    }
     const std::string cmd =
         "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r72 '-sOutputFile=" + ps + ".png' '" +
         ps + "' >'" + ps + ".log' 2>&1";
