@@ -193,6 +193,33 @@ TEST_F(SaverX11Test, CloseTriggersEndTheSaverWithCodeZero) {
   }
 }
 
+// A focus that goes to no program's window is not the user leaving: a
+// window manager that refuses the focus to a window it does not manage
+// (None, as XWayland's does at once) or hands it to the pointer's window
+// (PointerRoot). The saver keeps running and still has the keys through
+// its grab: O, sent after the focus moved, switches to the wire frame.
+TEST_F(SaverX11Test, FocusThatGoesToNoProgramKeepsTheSaver) {
+  for (const Window to : {static_cast<Window>(None), static_cast<Window>(PointerRoot)}) {
+    SCOPED_TRACE(to == None ? "None" : "PointerRoot");
+    Program saver;
+    StartSaver(saver);
+    XSetInputFocus(d(), to, RevertToNone, CurrentTime);
+    XSync(d(), False);
+    ASSERT_TRUE(Tool({"key", "o"}));
+    bool wire = false;
+    for (int i = 0; i < kEndMs / 20 && !wire && saver.Running(); ++i) {
+      wire = tesra_test::LitShare(tesra_test::GrabAll(d(), xvfb_.Root())) < 0.02;
+      if (!wire) tesra_test::Pause(20);
+    }
+    EXPECT_TRUE(wire) << "O did not reach the saver";
+    ASSERT_TRUE(saver.Running()) << "the saver ended when the focus moved";
+    ASSERT_TRUE(Tool({"key", "x"}));
+    int status = -1;
+    ASSERT_TRUE(saver.WaitExit(kEndMs, &status)) << "still running after a key";
+    EXPECT_EQ(status, 0);
+  }
+}
+
 // A desktop scaled to 200 % says so in the Xft.dpi resource; the saver
 // then draws its edges twice as wide, so its wire frame lights about twice
 // the pixels of one at the default density.
