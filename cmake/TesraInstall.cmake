@@ -1,16 +1,34 @@
 # The installed CMake package: find_package(Tesra) gives Tesra::<lib> for
-# every library made with tesra_library(... INSTALL).
+# every library made with tesra_library(... INSTALL). Beside it, tesra.pc
+# gives the same libraries to pkg-config.
 include(CMakePackageConfigHelpers)
 
-install(EXPORT TesraTargets NAMESPACE Tesra:: DESTINATION lib/cmake/Tesra)
+set(_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Tesra)
+install(EXPORT TesraTargets NAMESPACE Tesra:: DESTINATION ${_cmake_dir})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/TesraConfig.cmake.in
   ${PROJECT_BINARY_DIR}/TesraConfig.cmake
-  INSTALL_DESTINATION lib/cmake/Tesra)
+  INSTALL_DESTINATION ${_cmake_dir})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/TesraConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/TesraConfig.cmake
   ${PROJECT_BINARY_DIR}/TesraConfigVersion.cmake
-  DESTINATION lib/cmake/Tesra)
+  DESTINATION ${_cmake_dir})
+
+# Static libraries link in order, each before the ones it uses.
+set(TESRA_PC_LIBS "")
+foreach(lib polytope view3d numeric linalg)
+  get_property(_installed GLOBAL PROPERTY TESRA_INSTALLED_LIBS)
+  if(lib IN_LIST _installed)
+    string(APPEND TESRA_PC_LIBS " -ltesra_${lib}")
+  endif()
+endforeach()
+# The prefix is found from the file's own place, so that the file holds
+# wherever the tree is installed (cmake --install --prefix, a package).
+set(_pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+file(RELATIVE_PATH TESRA_PC_UP /${_pc_dir} /)
+string(REGEX REPLACE "/$" "" TESRA_PC_UP "${TESRA_PC_UP}")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/tesra.pc.in ${PROJECT_BINARY_DIR}/tesra.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/tesra.pc DESTINATION ${_pc_dir})
 
 # ---- What a user runs, and the Debian packages ----
 # The release date goes into the manual page and the Debian changelog; it

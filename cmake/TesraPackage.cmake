@@ -40,9 +40,10 @@ set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME libtesra-dev)
 set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_UNSPECIFIED_DESCRIPTION
   "numerical libraries of the Tesra screen saver (development files)
-Static C++17 libraries with their headers and a CMake package
-(find_package(Tesra)): matrices and linear algebra, 3-D viewing with
-clipping and PostScript output, cell complexes of polytopes, and
-special functions and distributions.")
+Static C++17 libraries with their headers, a CMake package
+(find_package(Tesra)) and a pkg-config file (tesra): matrices and linear
+algebra, 3-D viewing with clipping and PostScript output, cell complexes
+of polytopes with their projection, and special functions and
+distributions.")
 
 include(CPack)

@@ -5,6 +5,9 @@
 # root is the include directory; installed headers keep the same paths.
 # INSTALL exports the library in the Tesra CMake package with its headers;
 # the headers under detail/ are the library's own and are not installed.
+# Libraries go to GNUInstallDirs' CMAKE_INSTALL_LIBDIR: lib/<multiarch> on
+# Debian when installing into /usr.
+include(GNUInstallDirs)
 set_property(GLOBAL PROPERTY TESRA_INSTALLED_LIBS "")
 
 function(tesra_library name)
@@ -15,15 +18,15 @@ function(tesra_library name)
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${name} OUTPUT_NAME tesra_${name})
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
-    $<INSTALL_INTERFACE:include/tesra>)
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/tesra>)
   target_compile_features(${target} PUBLIC cxx_std_17)
   if(ARG_DEPS)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   endif()
   if(ARG_INSTALL)
-    install(TARGETS ${target} EXPORT TesraTargets ARCHIVE DESTINATION lib)
+    install(TARGETS ${target} EXPORT TesraTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
     install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/
-      DESTINATION include/tesra/${name}
+      DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesra/${name}
       FILES_MATCHING PATTERN "*.h"
       PATTERN "detail" EXCLUDE)
     set_property(GLOBAL APPEND PROPERTY TESRA_INSTALLED_LIBS ${name})

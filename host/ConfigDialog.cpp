@@ -1,5 +1,7 @@
 #include "host/ConfigDialog.h"
 
+#include <cstdio>
+
 #include "host/SaverSettings.h"
 #include "host/resources/resource.h"
 
@@ -12,6 +14,25 @@ int IsChecked(HWND dialog, int id) {
 // The radio button of each stored shape, by its number.
 const int kShapeButtons[kShapeCount] = {IDC_SIMPLEX, IDC_CUBE,    IDC_CELL16,
                                         IDC_CELL24,  IDC_CELL120, IDC_CELL600};
+
+// Tells the user that OK stored nothing, and what to do about it.
+void ShowStoreFailure(HWND dialog, LSTATUS error) {
+  char why[64];
+  if (error == ERROR_DISK_FULL) {
+    std::snprintf(why, sizeof why, "the disk is full");
+  } else if (error == ERROR_ACCESS_DENIED) {
+    std::snprintf(why, sizeof why, "access to them was denied");
+  } else {
+    std::snprintf(why, sizeof why, "error %ld", static_cast<long>(error));
+  }
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "The settings could not be stored: %s.\n\n"
+                "The dialog stays open: press its OK to try again, or Cancel to keep\n"
+                "the settings as they were.",
+                why);
+  MessageBoxA(dialog, text, "Tesra", MB_OK | MB_ICONERROR);
+}
 
 }  // namespace
 
@@ -40,7 +61,12 @@ INT_PTR CALLBACK ConfigDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
           for (int shape = 2; shape < kShapeCount && !ss->CubeSetting; ++shape) {
             if (IsChecked(dialog, kShapeButtons[shape])) ss->ShapeSetting = shape;
           }
-          ss->WriteConfigRegistry();
+          // Closing would lose the change without a word: the dialog stays
+          // open, for another try or Cancel.
+          if (const LSTATUS stored = ss->WriteConfigRegistry(); stored != ERROR_SUCCESS) {
+            ShowStoreFailure(dialog, stored);
+            break;
+          }
           EndDialog(dialog, IDOK);
           break;
         case IDCANCEL:

@@ -19,9 +19,10 @@ void QueryInt(HKEY key, const char* name, int* field) {
   }
 }
 
-void SetDword(HKEY key, const char* name, int field) {
+LSTATUS SetDword(HKEY key, const char* name, int field) {
   const DWORD value = static_cast<DWORD>(field);
-  RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  return RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                        sizeof value);
 }
 
 }  // namespace
@@ -75,17 +76,21 @@ void TSaverSettings::ReadConfigRegistry() {
   }
 }
 
-void TSaverSettings::WriteConfigRegistry() {
+LSTATUS TSaverSettings::WriteConfigRegistry() {
   HKEY key;
   DWORD disposition;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, kTesraKey, 0, NULL, REG_OPTION_NON_VOLATILE,
-                      KEY_ALL_ACCESS, NULL, &key, &disposition) != ERROR_SUCCESS)
-    return;
-  SetDword(key, "Opaque", OpaqueSetting);
-  SetDword(key, "Cube", CubeSetting);
-  SetDword(key, "Rotate3D", Rotate3DSetting);
-  SetDword(key, "Shape", ShapeSetting);
-  RegCloseKey(key);
+  LSTATUS status = RegCreateKeyExA(HKEY_CURRENT_USER, kTesraKey, 0, NULL,
+                                   REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, NULL, &key,
+                                   &disposition);
+  if (status != ERROR_SUCCESS) return status;
+  const LSTATUS set[] = {SetDword(key, "Opaque", OpaqueSetting), SetDword(key, "Cube", CubeSetting),
+                         SetDword(key, "Rotate3D", Rotate3DSetting),
+                         SetDword(key, "Shape", ShapeSetting)};
+  for (LSTATUS s : set)
+    if (status == ERROR_SUCCESS) status = s;
+  // Where changes are grouped, closing the key is what stores them.
+  const LSTATUS closed = RegCloseKey(key);
+  return status != ERROR_SUCCESS ? status : closed;
 }
 
 void TSaverSettings::CloseSaverWindow() {

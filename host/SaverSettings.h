@@ -16,8 +16,10 @@ class TSaverSettings {
   // (the 4-cube exactly when Cube is nonzero): an older build writes only
   // "Cube", and its later choice must win over a stale "Shape".
   void ReadConfigRegistry();
-  // Writes the options as REG_DWORD, creating the key.
-  void WriteConfigRegistry();
+  // Writes the options as REG_DWORD, creating the key. ERROR_SUCCESS when
+  // all are stored, else the code of the first failure (ERROR_DISK_FULL
+  // when there is no room for them).
+  LSTATUS WriteConfigRegistry();
 
   // Marks the close as the saver's own and posts WM_CLOSE to the window.
   void CloseSaverWindow();

@@ -22,6 +22,9 @@ struct KernelState {
   DWORD platformId = VER_PLATFORM_WIN32_NT;  // dwPlatformId of GetVersionExA
   // An injected fault: every CreateCompatibleDC fails while set.
   bool failCreateCompatibleDC = false;
+  // An injected fault: while nonzero, every write of the registry file
+  // fails with this errno (ENOSPC: the disk is full).
+  int registryWriteError = 0;
 };
 
 KernelState& Kernel();

@@ -49,7 +49,9 @@ bool WritePng(const Image& image, const std::string& path) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fflush(file.get()) == 0;
+  // The close writes what is still buffered, and may be what fails.
+  const bool written = std::fflush(file.get()) == 0 && std::ferror(file.get()) == 0;
+  return std::fclose(file.release()) == 0 && written;
 }
 
 bool ReadPng(const std::string& path, Image* image) {

@@ -6,7 +6,8 @@
 // deleted, a key created) takes the writers' lock and reads the file
 // afresh under it; each change is then applied and the whole store
 // written to a temporary file and flushed, so a change that cannot be
-// stored fails at once with ERROR_ACCESS_DENIED and is undone, and one
+// stored fails at once and is undone (ERROR_DISK_FULL when the disk or
+// the user's quota is full, else ERROR_ACCESS_DENIED), and one
 // that succeeded needs only the rename that RegCloseKey does. The lock is
 // held until the last key handle that made a change is closed, and the
 // group then replaces the file in one rename: the host's three values of
@@ -14,6 +15,7 @@
 // and then reads them. While the group is open this process reads its own
 // changes; others read the file as it was. A process that ends without
 // closing such a handle stores nothing of its group.
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <set>
@@ -98,6 +100,12 @@ bool JoinPath(const std::string& base, LPCSTR sub, std::string* out) {
   return true;
 }
 
+// What a change that could not be stored answers, from the errno of the
+// failed write.
+LSTATUS StoreFailure(int error) {
+  return error == ENOSPC || error == EDQUOT ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED;
+}
+
 HKEY NewKey(const std::string& path, REGSAM access) {
   const uintptr_t value = NewHandleValue();
   State().open[value] = OpenKey{path, access};
@@ -126,7 +134,7 @@ LSTATUS Modify(uintptr_t handle, const std::string& path, Change change) {
   RegistryState& st = State();
   if (!st.writer) {
     auto writer = std::make_unique<RegistryWriter>();
-    if (!writer->Begin(RegistryFilePath())) return ERROR_ACCESS_DENIED;
+    if (!writer->Begin(RegistryFilePath())) return StoreFailure(writer->Error());
     st.writer = std::move(writer);
   }
   RegStore& store = st.writer->Store();
@@ -134,7 +142,7 @@ LSTATUS Modify(uintptr_t handle, const std::string& path, Change change) {
   const bool existed = old != nullptr;
   const RegKey saved = existed ? *old : RegKey{};
   LSTATUS result = change(store.Create(path));
-  if (result == ERROR_SUCCESS && !st.writer->Stage()) result = ERROR_ACCESS_DENIED;
+  if (result == ERROR_SUCCESS && !st.writer->Stage()) result = StoreFailure(st.writer->Error());
   if (result == ERROR_SUCCESS) {
     st.writers.insert(handle);
   } else if (existed) {
@@ -259,9 +267,10 @@ LSTATUS RegCloseKey(HKEY key) {
   // The last handle of the group: store it. The rename of a staged file
   // in its own folder fails only if the folder changed meanwhile.
   const bool saved = st.writer->Commit();
+  const int error = st.writer->Error();
   st.cache = std::move(st.writer->Store());
   st.writer.reset();
   if (saved) return ERROR_SUCCESS;
   Reload();
-  return ERROR_ACCESS_DENIED;
+  return StoreFailure(error);
 }

@@ -15,6 +15,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "platform/CoreState.h"
+
 namespace platform::detail {
 namespace {
 
@@ -207,6 +209,10 @@ bool MakeDirs(const std::string& dir) {
 }
 
 bool WriteAll(int fd, const std::string& text) {
+  if (const int injected = Kernel().registryWriteError) {
+    errno = injected;
+    return false;
+  }
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = write(fd, text.data() + done, text.size() - done);
@@ -311,10 +317,17 @@ std::string FormatRegistry(const RegStore& store) {
   return text;
 }
 
-bool ParseRegistry(const std::string& text, RegStore* store) {
+bool ParseRegistry(const std::string& text, RegStore* store, int* stoppedAt) {
   *store = RegStore{};
+  int lineNumber = 0;  // of the last line read
+  auto stop = [&](int line) {
+    if (stoppedAt) *stoppedAt = line;
+    return false;
+  };
   // A text file holds no NUL; one in a name would cut it short.
-  if (text.find('\0') != std::string::npos) return false;
+  const size_t nul = text.find('\0');
+  if (nul != std::string::npos)
+    return stop(1 + static_cast<int>(std::count(text.begin(), text.begin() + nul, '\n')));
   size_t at = 0;
   auto nextLine = [&](std::string* raw) {
     if (at >= text.size()) return false;
@@ -322,6 +335,7 @@ bool ParseRegistry(const std::string& text, RegStore* store) {
     if (end == std::string::npos) end = text.size();
     raw->assign(text, at, end - at);
     at = end + 1;
+    ++lineNumber;
     return true;
   };
   std::string raw;
@@ -332,7 +346,7 @@ bool ParseRegistry(const std::string& text, RegStore* store) {
     if (!header && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line = Trim(line.substr(3));
     if (line.empty() || line[0] == ';') continue;
     if (!header) {
-      if (line != kHeader) return false;
+      if (line != kHeader) return stop(lineNumber);
       header = true;
       continue;
     }
@@ -340,28 +354,29 @@ bool ParseRegistry(const std::string& text, RegStore* store) {
     if (line.back() == '\\' && line.find("=hex") != std::string::npos) {
       while (!line.empty() && line.back() == '\\') {
         line.pop_back();
-        if (!nextLine(&raw)) return false;
+        if (!nextLine(&raw)) return stop(lineNumber);
         line += Trim(raw);
       }
     }
     if (line[0] == '[') {
-      if (line.back() != ']') return false;
+      if (line.back() != ']') return stop(lineNumber);
       std::string path = line.substr(1, line.size() - 2);
       const size_t hive = sizeof kHive - 1;
-      if (!SameText(path.substr(0, hive), kHive)) return false;
-      if (path.size() > hive && path[hive] != '\\') return false;
+      if (!SameText(path.substr(0, hive), kHive)) return stop(lineNumber);
+      if (path.size() > hive && path[hive] != '\\') return stop(lineNumber);
       path = path.size() > hive ? path.substr(hive + 1) : "";
       if (!path.empty() && (path.back() == '\\' || path.find("\\\\") != std::string::npos))
-        return false;
+        return stop(lineNumber);
       current = &store->Create(path);
       continue;
     }
-    if (!current) return false;
+    if (!current) return stop(lineNumber);
     RegValue v;
-    if (!ParseValue(line, &v)) return false;
+    if (!ParseValue(line, &v)) return stop(lineNumber);
     current->SetValue(std::move(v));
   }
-  return header;
+  // No header at all: reading stopped at the end.
+  return header || stop(lineNumber + 1);
 }
 
 namespace {
@@ -465,8 +480,10 @@ LoadResult LoadRegistry(const std::string& file, RegStore* store) {
     return LoadResult::Damaged;
   }
   text.resize(got);
-  if (!ParseRegistry(text, store)) {
+  int stoppedAt = 0;
+  if (!ParseRegistry(text, store, &stoppedAt)) {
     *store = RegStore{};
+    Complain(file, "is damaged at line " + std::to_string(stoppedAt) + "; it reads as no keys");
     return LoadResult::Damaged;
   }
   return LoadResult::Ok;
@@ -474,33 +491,42 @@ LoadResult LoadRegistry(const std::string& file, RegStore* store) {
 
 // ---- writing ----
 
+bool RegistryWriter::Fail(int error) {
+  error_ = error;
+  return false;
+}
+
 bool RegistryWriter::Begin(const std::string& file) {
   Abandon();
-  if (file.empty()) return false;
+  error_ = 0;
+  if (file.empty()) return Fail(ENOENT);
   owner_ = getpid();
   target_ = LinkTarget(file);
-  if (target_.empty()) return false;
+  if (target_.empty()) return Fail(ELOOP);
   // Nothing is created beside something that is not a regular file (a
   // link to a device must not leave a lock file among the devices).
   struct stat st;
-  if (stat(target_.c_str(), &st) == 0 && Usable(target_, st) == LoadResult::NotAFile) return false;
-  if (!MakeDirs(Dirname(target_))) return false;
+  if (stat(target_.c_str(), &st) == 0 && Usable(target_, st) == LoadResult::NotAFile)
+    return Fail(EACCES);
+  if (!MakeDirs(Dirname(target_))) return Fail(errno);
   const std::string lock = target_ + ".lock";
   lockFd_ = open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   // flock needs no write access: a lock file that another user made will do.
   if (lockFd_ < 0 && errno == EACCES)
     lockFd_ = open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (lockFd_ < 0 || fstat(lockFd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = lockFd_ < 0 ? errno : EACCES;
     Abandon();
-    return false;
+    return Fail(error);
   }
   // Another process's save takes milliseconds; a writer that keeps its key
   // open for longer makes this save fail rather than wait for ever.
   timespec pause{0, 1000000};
   for (int waited = 0; flock(lockFd_, LOCK_EX | LOCK_NB) != 0; ++waited) {
     if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= 2000) {
+      const int error = errno;
       Abandon();
-      return false;
+      return Fail(error);
     }
     if (waited % 100 == 99 && pause.tv_nsec < 8000000) pause.tv_nsec *= 2;
     nanosleep(&pause, nullptr);
@@ -509,7 +535,7 @@ bool RegistryWriter::Begin(const std::string& file) {
   loaded_ = LoadRegistry(target_, &store_);
   if (loaded_ == LoadResult::NotAFile) {
     Abandon();
-    return false;
+    return Fail(EACCES);
   }
   return true;
 }
@@ -563,24 +589,27 @@ bool RegistryWriter::KeepDamaged() {
 }
 
 bool RegistryWriter::Stage() {
-  if (lockFd_ < 0) return false;
+  if (lockFd_ < 0) return Fail(EBADF);
   std::string temp = target_ + ".XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return Fail(errno);
   struct stat old;
   if (!movedAside_.empty() ? stat(movedAside_.c_str(), &old) == 0
                            : stat(target_.c_str(), &old) == 0)
     fchmod(fd, old.st_mode & 0777);
   const bool written = WriteAll(fd, FormatRegistry(store_)) && fsync(fd) == 0;
-  if (close(fd) != 0 || !written) {
+  int error = written ? 0 : errno;
+  if (close(fd) != 0 && written) error = errno;
+  if (error != 0) {
     unlink(temp.c_str());
-    return false;
+    return Fail(error);
   }
   if (loaded_ == LoadResult::Damaged && !keptDamaged_) {
     if (!KeepDamaged()) {
       // Without a copy of the damaged file, leave it where it is.
+      error = errno;
       unlink(temp.c_str());
-      return false;
+      return Fail(error);
     }
     keptDamaged_ = true;
   }
@@ -593,6 +622,7 @@ bool RegistryWriter::Commit() {
   bool done = false;
   if (lockFd_ >= 0 && !staged_.empty()) {
     done = rename(staged_.c_str(), target_.c_str()) == 0;
+    if (!done) error_ = errno;
     if (done) {
       staged_.clear();
       movedAside_.clear();

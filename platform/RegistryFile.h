@@ -26,11 +26,13 @@
 // one section, not one per level.
 //
 // Safety: a file that is not of this form (a wrong header, a line that
-// does not parse, a key outside HKEY_CURRENT_USER, a deletion entry) is
-// damaged and reads as no keys at all; so does a file above kMaxFileBytes.
-// Something that is not a regular file once symbolic links are followed
-// (a FIFO, a device, a folder) reads the same, and is never opened in a
-// way that can block nor replaced. Both print one line on stderr. Reading
+// does not parse, a key outside HKEY_CURRENT_USER, a deletion entry, a
+// NUL byte, a file cut short) is damaged and reads as no keys at all; so
+// does a file above kMaxFileBytes. Something that is not a regular file
+// once symbolic links are followed (a FIFO, a device, a folder) reads the
+// same, and is never opened in a way that can block nor replaced. Each
+// prints one line on stderr, a damaged file with the line where reading
+// stopped. Reading
 // never writes, and reading and writing take time linear (n log n) in
 // the file's size.
 //
@@ -99,7 +101,9 @@ constexpr long long kMaxFileBytes = 16ll << 20;
 
 std::string RegistryFilePath();
 std::string FormatRegistry(const RegStore& store);
-bool ParseRegistry(const std::string& text, RegStore* store);
+// False for a damaged text; *stoppedAt (when given) is then the number,
+// from 1, of the line where reading stopped.
+bool ParseRegistry(const std::string& text, RegStore* store, int* stoppedAt = nullptr);
 LoadResult LoadRegistry(const std::string& file, RegStore* store);
 
 // One change of the file by this process: the lock, the store read afresh
@@ -127,8 +131,12 @@ class RegistryWriter {
   bool Commit();
   // Drops the staged file and releases the lock.
   void Abandon();
+  // The errno of the last failure of Begin, Stage or Commit (ENOSPC when
+  // the disk is full), 0 when none has failed.
+  int Error() const { return error_; }
 
  private:
+  bool Fail(int error);
   bool KeepDamaged();
   void RemoveStaleTemporaries();
 
@@ -140,6 +148,7 @@ class RegistryWriter {
   std::string staged_;  // path of the last staged temporary file
   bool keptDamaged_ = false;
   std::string movedAside_;  // where a damaged file was renamed to, if it was
+  int error_ = 0;
 };
 
 }  // namespace platform::detail

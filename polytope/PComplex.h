@@ -15,10 +15,6 @@
 #include "polytope/FaceList.h"
 #include "polytope/Vertex.h"
 
-// The renderer's drawing and viewing types, declared only: the members that
-// use them are defined in render/, so this library links without them.
-// HDC is exactly HDC__* on Windows and in our Win32 layer.
-struct HDC__;
 namespace view3d {
 class Context;
 }
@@ -109,10 +105,6 @@ class PComplex {
   // True when the boundary of every boundary vanishes. Changes nothing.
   bool Check() const;
 
-  // Draws edge number e of this complex, whose vertices are device
-  // coordinates, with the pen selected in dc. Defined in render/.
-  void DrawEdge(HDC__* dc, int e) const;
-
  protected:
   // Releases the vertices and, when this complex owns them, the face lists;
   // leaves the complex empty.
@@ -151,7 +143,8 @@ class PComplexT : public PComplex {
   void Borrow(const PComplex& source);
 
   // The stages of the projection pipeline; each rebuilds the vertex array
-  // from source (through Borrow) and shares its faces. Defined in render/.
+  // from source (through Borrow) and shares its faces. A stage may be given
+  // its own copy as the source.
   //   Transform: vertex i = m * source vertex i.
   void Transform(const PComplex& source, const linalg::Matrix& m);
   //   Project: the central projection from the 4-D eye into eye coordinates.

@@ -121,7 +121,7 @@ void PaintEdges(const polytope::PComplex& device, const Area& area) {
   SelectObject(MemDC, area.hidden);
   StrokeWidth = AreaPenWidth(area, area.hidden);
   for (int e = 0; e < count; ++e) {
-    if (EdgePen[e] == PenHidden) device.DrawEdge(MemDC, e);
+    if (EdgePen[e] == PenHidden) DrawEdge(MemDC, device, e);
   }
   for (int i = 0; i < count; ++i) {
     const int e = EdgeOrder[i];
@@ -129,12 +129,12 @@ void PaintEdges(const polytope::PComplex& device, const Area& area) {
     const HPEN pen = AreaPen(area, EdgePen[e]);
     SelectObject(MemDC, pen);
     StrokeWidth = AreaPenWidth(area, pen);
-    device.DrawEdge(MemDC, e);
+    DrawEdge(MemDC, device, e);
   }
   SelectObject(MemDC, area.visible);
   StrokeWidth = AreaPenWidth(area, area.visible);
   for (int e = 0; e < count; ++e) {
-    if (EdgePen[e] == PenVisible) device.DrawEdge(MemDC, e);
+    if (EdgePen[e] == PenVisible) DrawEdge(MemDC, device, e);
   }
 }
 
@@ -214,6 +214,23 @@ POINT ScreenPoint(const linalg::Column& device) {
   p.x = ToPixel(device[0]);
   p.y = ToPixel(ClientRect.bottom - (device[1] - ClientRect.top));
   return p;
+}
+
+void DrawEdge(HDC dc, const polytope::PComplex& complex, int e) {
+  const polytope::Face& edge = complex.faceLists[1].faces[e];
+  POINT ends[2];
+  for (int k = 0; k < 2; ++k) {
+    const int v = static_cast<int>(edge.facets[k].face - complex.faceLists[0].faces);
+    const POINT p = ScreenPoint(complex.vertices[v]);
+    if (k == 0) {
+      MoveToEx(dc, p.x, p.y, nullptr);
+    } else {
+      LineTo(dc, p.x, p.y);
+    }
+    UpdateErc(p.x, p.y);
+    ends[k] = p;
+  }
+  if (Recording) Recording->strokes.push_back({ends[0], ends[1], StrokeWidth});
 }
 
 void DrawFace(HDC dc, const polytope::PComplex& complex, int f) {
@@ -332,23 +349,3 @@ void Paint(HWND window, const polytope::PComplex& complex) {
 }
 
 }  // namespace render
-
-// A member of the complex, defined here so that the polytope library links
-// without the platform. The complex holds device coordinates.
-void polytope::PComplex::DrawEdge(HDC__* dc, int e) const {
-  const Face& edge = faceLists[1].faces[e];
-  POINT ends[2];
-  for (int k = 0; k < 2; ++k) {
-    const int v = static_cast<int>(edge.facets[k].face - faceLists[0].faces);
-    const POINT p = render::ScreenPoint(vertices[v]);
-    if (k == 0) {
-      MoveToEx(dc, p.x, p.y, nullptr);
-    } else {
-      LineTo(dc, p.x, p.y);
-    }
-    render::UpdateErc(p.x, p.y);
-    ends[k] = p;
-  }
-  if (render::Recording)
-    render::Recording->strokes.push_back({ends[0], ends[1], render::StrokeWidth});
-}

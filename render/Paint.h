@@ -12,6 +12,10 @@ void UpdateErc(int x, int y);
 // The screen pixel of a point of Device2, whose y grows upward.
 POINT ScreenPoint(const linalg::Column& device);
 
+// Draws edge number e of complex (device coordinates) as a line with the pen
+// selected in dc, and grows Erc to hold its ends.
+void DrawEdge(HDC dc, const polytope::PComplex& complex, int e);
+
 // Fills 2-face number f of complex (device coordinates) as a polygon with
 // the brush selected in dc. A face whose edges do not close into a chain
 // ends the message loop with the error beep and is not drawn.

@@ -3,6 +3,8 @@
 # libtesra-dev (CPack, from a Release build of its own in build/package),
 # and the Windows zip (scripts/windows-zip.sh, from the mingw preset).
 # RelWithDebInfo (-O2), like the native preset; CPack strips the programs.
+# Configured for /usr, as Debian builds a package, so that GNUInstallDirs
+# puts the libraries in the multiarch folder (lib/x86_64-linux-gnu).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +14,7 @@ rm -rf "$out"
 mkdir -p "$out"
 
 echo "=== package: Debian packages"
-cmake -S . -B build/package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESRA_X11=ON \
+cmake -S . -B build/package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DTESRA_X11=ON \
   -DTESRA_TESTS=OFF -DTESRA_BENCHMARKS=OFF >/dev/null
 cmake --build build/package -j "$jobs"
 rm -rf build/package/cpack

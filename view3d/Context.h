@@ -99,8 +99,10 @@ class Context {
   // is closed unfinished. Returns the stream, or null when the file cannot be
   // created (the context is then closed and the drawing calls do nothing).
   std::FILE* Open(const char* fileName);
-  // Strokes a pending path, writes "showpage\n" and closes the file.
-  void Close();
+  // Strokes a pending path, writes "showpage\n" and closes the file. False
+  // when a write to the file since Open, or its closing, failed (a full
+  // disk, /dev/full): the file is then incomplete. True without a file.
+  bool Close();
   // Ends the pending path with "stroke\n".
   void Stroke();
   // Sets the colour for the next stroke (components as passed).

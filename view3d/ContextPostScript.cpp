@@ -24,12 +24,16 @@ std::FILE* Context::Open(const char* fileName) {
   return psFile;
 }
 
-void Context::Close() {
-  if (!psFile) return;
+bool Context::Close() {
+  if (!psFile) return true;
   if (pathLen > 0) Stroke();
   std::fputs("showpage\n", psFile);
-  std::fclose(psFile);
+  // The stream's error flag holds since Open; the close writes what is
+  // still buffered.
+  const bool written = std::ferror(psFile) == 0;
+  const bool closed = std::fclose(psFile) == 0;
   psFile = nullptr;
+  return written && closed;
 }
 
 void Context::Stroke() {

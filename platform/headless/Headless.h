@@ -188,6 +188,9 @@ const std::vector<std::string>& StartedProcesses();  // command lines given to C
 
 // Makes every CreateCompatibleDC fail (return null) while set.
 void FailCreateCompatibleDC(bool fail);
+// Makes every write of the registry file fail with this errno while it is
+// nonzero, as ENOSPC does on a full disk; 0 ends the fault.
+void FailRegistryWrites(int error);
 
 // ---- Pixels ----
 

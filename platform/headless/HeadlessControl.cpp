@@ -184,6 +184,10 @@ void FailCreateCompatibleDC(bool fail) {
   platform::detail::Kernel().failCreateCompatibleDC = fail;
 }
 
+void FailRegistryWrites(int error) {
+  platform::detail::Kernel().registryWriteError = error;
+}
+
 bool SaveWindowPng(HWND window, const std::string& path) {
   Image image;
   return CaptureWindow(window, &image) && WritePng(image, path);

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <functional>
 #include <string>
 
@@ -184,6 +185,43 @@ TEST_F(ConfigDialogTest, StoredTwoIsWrittenBackAsOneOrZero) {
   });
   EXPECT_EQ(Stored("Opaque"), shown == BST_CHECKED ? 1u : 0u);
   EXPECT_LE(Stored("Rotate3D"), 1u);
+}
+
+// An OK whose settings cannot be stored says so in a message box and keeps
+// the dialog open: another OK stores them once there is room, Cancel
+// leaves what was stored.
+TEST_F(ConfigDialogTest, OkThatCannotStoreSaysSoAndStaysOpen) {
+  for (const bool retry : {false, true}) {
+    SCOPED_TRACE(retry ? "another OK" : "Cancel");
+    Restart();
+    hl::FailRegistryWrites(ENOSPC);
+    bool open = false;
+    HWND shown = NULL;
+    RunDialog([&](HWND dialog) {
+      shown = dialog;
+      Click(200, IDC_OPAQUE);
+      Click(300, IDOK);
+      hl::At(400, [&open, dialog] {
+        open = IsWindow(dialog) && IsWindowVisible(dialog);
+        hl::FailRegistryWrites(0);
+      });
+      Click(500, retry ? IDOK : IDCANCEL);
+    });
+    EXPECT_TRUE(open) << "the first OK closed the dialog";
+    ASSERT_EQ(hl::MessageBoxes().size(), 1u);
+    const hl::MessageBoxCall& box = hl::MessageBoxes()[0];
+    EXPECT_EQ(box.owner, shown);
+    EXPECT_EQ(box.type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_NE(box.text.find("The settings could not be stored: the disk is full."),
+              std::string::npos)
+        << box.text;
+    if (retry) {
+      EXPECT_EQ(Stored("Opaque"), 0u);
+      EXPECT_EQ(Stored("Rotate3D"), 1u);
+    } else {
+      EXPECT_FALSE(KeyExists(kOwn));
+    }
+  }
 }
 
 }  // namespace

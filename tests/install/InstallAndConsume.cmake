@@ -1,5 +1,6 @@
 # Installs the build tree TESRA_BINARY_DIR into WORK_DIR/prefix, then builds
-# and runs the consumer project against it. Every step must succeed.
+# and runs the consumer project against it, once through find_package(Tesra)
+# and once through pkg-config. Every step must succeed.
 function(run_step what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
@@ -19,8 +20,8 @@ run_step("Building the installed libraries"
 run_step("Installing" ${CMAKE_COMMAND} --install ${TESRA_BINARY_DIR} --prefix ${prefix})
 
 list(FIND targets tesra _with_programs)
-set(expected lib/cmake/Tesra/TesraConfig.cmake include/tesra/linalg/linalg.h lib/libtesra_linalg.a
-  bin/tesra-ps)
+set(expected ${LIBDIR}/cmake/Tesra/TesraConfig.cmake include/tesra/linalg/linalg.h
+  ${LIBDIR}/libtesra_linalg.a ${LIBDIR}/pkgconfig/tesra.pc bin/tesra-ps)
 if(_with_programs GREATER -1)
   list(APPEND expected share/man/man1/tesra-ps.1.gz bin/tesra libexec/xscreensaver/tesra share/xscreensaver/config/tesra.xml
     share/man/man6/tesra.6.gz bin/tesra-render share/man/man1/tesra-render.1.gz)
@@ -47,4 +48,11 @@ run_step("Configuring the consumer"
   "-DCMAKE_EXE_LINKER_FLAGS=${EXE_LINKER_FLAGS}")
 run_step("Building the consumer" ${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 run_step("Running the consumer" ${WORK_DIR}/build/tesra-consumer)
+message(STATUS "${step_output}")
+
+run_step("Building with pkg-config" ${CMAKE_COMMAND}
+  -DCONSUMER_SOURCE_DIR=${CONSUMER_SOURCE_DIR} -DWORK_DIR=${WORK_DIR}/pkg-config
+  -DPKG_CONFIG_PATH=${prefix}/${LIBDIR}/pkgconfig -DCXX_COMPILER=${CXX_COMPILER}
+  "-DCXX_FLAGS=${CXX_FLAGS}" "-DEXE_LINKER_FLAGS=${EXE_LINKER_FLAGS}"
+  -P ${CMAKE_CURRENT_LIST_DIR}/PkgConfigConsumer.cmake)
 message(STATUS "${step_output}")

@@ -35,8 +35,11 @@ for f in ./usr/bin/tesra ./usr/libexec/xscreensaver/tesra ./usr/share/xscreensav
 done
 dpkg-deb -f "$deb_tesra" Depends | grep -q 'libx11-6' || fail "tesra does not depend on libx11-6"
 dev_contents=$(dpkg-deb -c "$deb_dev" | awk '{print $6}')
-for f in ./usr/lib/libtesra_linalg.a ./usr/include/tesra/linalg/linalg.h \
-  ./usr/lib/cmake/Tesra/TesraConfig.cmake ./usr/share/doc/libtesra-dev/copyright; do
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+libdir=./usr/lib/$multiarch
+for f in $libdir/libtesra_linalg.a $libdir/libtesra_polytope.a ./usr/include/tesra/linalg/linalg.h \
+  $libdir/cmake/Tesra/TesraConfig.cmake $libdir/pkgconfig/tesra.pc \
+  ./usr/share/doc/libtesra-dev/copyright; do
   echo "$dev_contents" | grep -qx "$f" || fail "libtesra-dev lacks $f"
 done
 
@@ -77,10 +80,12 @@ wait "$TESRA_PID" 2>/dev/null || true
 TESRA_PID=
 stop_xvfb
 
-echo "=== a consumer of the installed libtesra-dev"
+echo "=== a consumer of the installed libtesra-dev, with find_package and with pkg-config"
 cmake -S "$root/tests/install/consumer" -B "$scratch/consumer" >/dev/null
 cmake --build "$scratch/consumer" >/dev/null
 "$scratch/consumer/tesra-consumer" >/dev/null
+cmake -DCONSUMER_SOURCE_DIR="$root/tests/install/consumer" -DWORK_DIR="$scratch/pkg-config" \
+  -P "$root/tests/install/PkgConfigConsumer.cmake" >/dev/null
 
 echo "=== the Windows zip"
 unzip -q "$zip" -d "$scratch/zip"

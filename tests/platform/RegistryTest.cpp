@@ -6,15 +6,18 @@
 
 #include <algorithm>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -65,6 +68,8 @@ class RegistryTest : public ::testing::Test {
     file_ = dir_ + "/registry.reg";
   }
   void TearDown() override {
+    // A full file system that a failed check left mounted.
+    umount2((root_ + "/full").c_str(), MNT_DETACH);
     chmod(dir_.c_str(), 0700);
     std::string cmd = "rm -rf '" + root_ + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
@@ -241,6 +246,42 @@ TEST_F(RegistryTest, DamagedFilesReadAsNoKeysAndAreNotTouchedByReads) {
   }
 }
 
+// A damaged file is named once on stderr, with the line where reading
+// stopped, however often it is read.
+TEST_F(RegistryTest, ADamagedFileIsNamedOnceWithTheLineWhereReadingStopped) {
+  static const char kBinary[] = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\0\x01\xff]\n";
+  const struct {
+    const char* what;
+    std::string text;
+    int line;
+  } cases[] = {
+      {"spaces around =",
+       "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Zorvane\\Tesra]\n\"Cube\" = dword:00000000\n", 4},
+      {"cut short in a value", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Zorvane\\Tesra]\n\"Cu", 4},
+      {"cut short in a hex list",
+       "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Zorvane\\Tesra]\n\"Opaque\"=hex:00,\\\n", 3},
+      {"binary", std::string(kBinary, sizeof kBinary - 1), 3},
+      {"no header", "\n[HKEY_CURRENT_USER\\Software]\n", 2},
+      {"empty", "", 1},
+  };
+  mkdir(dir_.c_str(), 0700);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(file_, c.text);
+    const tesra_test::ChildResult r = tesra_test::RunInChild([] {
+      DWORD v = 7;
+      for (int i = 0; i < 3; ++i)
+        if (QueryDword("Cube", &v) != ERROR_FILE_NOT_FOUND || v != 7) _exit(2);
+      _exit(0);
+    });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "tesra: the registry file " + file_ + " is damaged at line " +
+                         std::to_string(c.line) + "; it reads as no keys\n");
+    EXPECT_EQ(ReadFile(file_), c.text);
+  }
+}
+
 TEST_F(RegistryTest, ASaveOverADamagedFileKeepsACopyOfIt) {
   mkdir(dir_.c_str(), 0700);
   WriteFile(file_, "not a registry");
@@ -289,6 +330,54 @@ TEST_F(RegistryTest, AWriteThatCannotBeStoredFailsAndKeepsTheStoredFile) {
   // No temporary files are left behind.
   for (const std::string& name : List(dir_))
     EXPECT_TRUE(name == "registry.reg" || name == "registry.reg.lock") << name;
+}
+
+// A full disk answers ERROR_DISK_FULL, not a denied access, and changes
+// nothing stored: first by an injected fault, then (as root) on a real
+// file system with no room left.
+TEST_F(RegistryTest, AFullDiskAnswersDiskFullAndKeepsTheStoredFile) {
+  SetDword("Opaque", 1);
+  const std::string stored = ReadFile(file_);
+  const DWORD zero = 0;
+  auto setOpaque = [&] {
+    HKEY key;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    const LSTATUS s =
+        RegSetValueExA(key, "Opaque", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), 4);
+    RegCloseKey(key);
+    return s;
+  };
+  platform::headless::FailRegistryWrites(ENOSPC);
+  EXPECT_EQ(setOpaque(), ERROR_DISK_FULL);
+  HKEY created = nullptr;
+  EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\New", 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &created, nullptr),
+            ERROR_DISK_FULL);
+  platform::headless::FailRegistryWrites(EDQUOT);
+  EXPECT_EQ(setOpaque(), ERROR_DISK_FULL);
+  platform::headless::FailRegistryWrites(EIO);
+  EXPECT_EQ(setOpaque(), ERROR_ACCESS_DENIED);
+  platform::headless::FailRegistryWrites(0);
+  EXPECT_EQ(ReadFile(file_), stored);
+
+  if (geteuid() != 0) GTEST_SKIP() << "a full file system needs root to mount a small tmpfs";
+  const std::string full = root_ + "/full";
+  ASSERT_EQ(mkdir(full.c_str(), 0700), 0);
+  ASSERT_EQ(mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
+  setenv("XDG_CONFIG_HOME", full.c_str(), 1);
+  SetDword("Opaque", 1);
+  const std::string onFull = full + "/tesra/registry.reg";
+  const std::string before = ReadFile(onFull);
+  {
+    std::ofstream filler(full + "/filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size())) {
+    }
+  }
+  EXPECT_EQ(setOpaque(), ERROR_DISK_FULL);
+  EXPECT_EQ(ReadFile(onFull), before);
+  EXPECT_EQ(List(full + "/tesra"), (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
+  EXPECT_EQ(umount(full.c_str()), 0);
 }
 
 TEST_F(RegistryTest, NoFolderForTheFileMeansWritesFailAndReadsFindNothing) {

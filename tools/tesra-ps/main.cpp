@@ -7,6 +7,7 @@
 // The figure stands on a grid that reaches past the window and behind the
 // eye, so the page also shows lines cut at the window's edges and at the near
 // plane.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/OutputFile.h"
 #include "view3d/view3d.h"
 
 namespace {
@@ -96,6 +98,9 @@ int main(int argc, char** argv) {
   }
   if (!output) return Usage("no output file");
 
+  // Declared first, so that the context has closed the file when the
+  // temporary file of a failed write is removed.
+  tools::OutputFile out(output);
   Context c;
   c.from = Point3(3, 2.5, 4.5);
   c.at = Point3(0, -0.75, 0);  // a little below the centre, to show more floor
@@ -106,8 +111,8 @@ int main(int argc, char** argv) {
   c.SetViewport(56, 146, 556, 646);  // a 500-point square in the middle of the page
   c.Rotate(Vector3(0, 1, 0), turn * std::acos(-1.0) / 180);
 
-  if (!c.Open(output)) {
-    std::fprintf(stderr, "tesra-ps: cannot create %s\n", output);
+  if (!out.Begin() || !c.Open(out.WritePath().c_str())) {
+    std::fprintf(stderr, "tesra-ps: cannot create %s: %s\n", output, std::strerror(errno));
     return 1;
   }
 
@@ -128,6 +133,9 @@ int main(int argc, char** argv) {
     c.LineTo(e.b);
     c.Stroke();  // one stroke per edge, so that each keeps its own colour
   }
-  c.Close();
+  if (!c.Close() || !out.Commit()) {
+    std::fprintf(stderr, "tesra-ps: %s\n", tools::CannotWrite(output, errno).c_str());
+    return 1;
+  }
   return 0;
 }

@@ -82,8 +82,7 @@ bool WriteWireFramePs(const std::string& path) {
   for (int e = 0; e < count; ++e) {
     if (render::EdgePen[e] == render::PenVisible) Edge(ps, e);
   }
-  ps.Close();
-  return true;
+  return ps.Close();
 }
 
 }  // namespace tesra_render

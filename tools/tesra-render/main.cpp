@@ -17,6 +17,7 @@
 //     --out PREFIX       PNG names PREFIX-NNNNN.png (default "frame")
 //     --ps FILE          also write the wire frame of the last frame saved
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,7 @@
 #include "render/Options.h"
 #include "render/Entry.h"
 #include "render/Scene.h"
+#include "tools/common/OutputFile.h"
 #include "tools/tesra-render/WireFramePs.h"
 
 namespace {
@@ -257,8 +259,10 @@ int main(int argc, char** argv) {
     char name[32];
     std::snprintf(name, sizeof name, "-%05d.png", frame);
     const std::string path = s.out + name;
-    if (!platform::headless::SaveWindowPng(window, path)) {
-      std::fprintf(stderr, "tesra-render: cannot write %s\n", path.c_str());
+    tools::OutputFile png(path);
+    if (!png.Begin() || !platform::headless::SaveWindowPng(window, png.WritePath()) ||
+        !png.Commit()) {
+      std::fprintf(stderr, "tesra-render: %s\n", tools::CannotWrite(path, errno).c_str());
       render::Terminate();
       return 1;
     }
@@ -272,14 +276,21 @@ int main(int argc, char** argv) {
       render::Opaque = false;
       render::Classify(render::Polytope);
     }
-    if (tesra_render::WriteWireFramePs(s.ps)) {
+    tools::OutputFile ps(s.ps);
+    if (ps.Begin() && tesra_render::WriteWireFramePs(ps.WritePath()) && ps.Commit()) {
       std::printf("%s\n", s.ps.c_str());
     } else {
-      std::fprintf(stderr, "tesra-render: cannot write %s\n", s.ps.c_str());
+      std::fprintf(stderr, "tesra-render: %s\n", tools::CannotWrite(s.ps, errno).c_str());
       status = 1;
     }
   }
   render::Terminate();
   DestroyWindow(window);
+  // The names printed are what a script reads to find the files.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "tesra-render: %s\n",
+                 tools::CannotWrite("the standard output", errno).c_str());
+    status = 1;
+  }
   return status;
 }

@@ -1,12 +1,11 @@
 // Uses the installed libraries through their installed headers and checks a
-// few results; ends with status 1 when one is wrong.
+// few results of each; ends with status 1 when one is wrong. Every
+// installed header is included, so each must compile on its own terms, and
+// each library is called, so what its headers declare must link.
 #include <cmath>
 #include <cstdio>
 
-#include "linalg/linalg.h"
-#ifdef CONSUMER_HAS_NUMERIC
-#include "numeric/numeric.h"
-#endif
+#include "all_headers.h"
 
 namespace {
 
@@ -41,9 +40,32 @@ int main() {
   Check(std::fabs(product[0][0] - 1) < 1e-14 && std::fabs(product[0][1]) < 1e-14,
         "a matrix times its inverse is the identity");
 
-#ifdef CONSUMER_HAS_NUMERIC
   Check(numeric::Factorial(5) == 120, "5! is 120");
   Check(numeric::BinCof(10, 3) == 120, "C(10, 3) is 120");
-#endif
+
+  // The default camera maps the window (-1, -1)-(1, 1) onto the unit square.
+  const view3d::Context context;
+  const view3d::Point2 d = context.Device(view3d::Point3(0.5, 0.25, -1));
+  Check(d.x == 0.75 && d.y == 0.625, "the default context maps (0.5, 0.25, -1) to (0.75, 0.625)");
+
+  // The tesseract through the three stages of the projection.
+  polytope::PComplex cube;
+  cube.HyperCube(4, 1);
+  Check(cube.VertexCount() == 16 && std::fabs(polytope::Volume(cube) - 16) < 1e-12,
+        "the tesseract of side 2 has 16 vertices and volume 16");
+  linalg::Matrix identity(4, 4);
+  identity = 1;
+  linalg::Column eye(4);
+  eye.Zero();
+  eye[3] = 3;
+  polytope::PComplexT rotated, projected, device;
+  rotated.Transform(cube, identity);
+  projected.Project(rotated, eye, context);
+  device.Device(projected, context);
+  bool inside = device.VertexCount() == 16;
+  for (int v = 0; inside && v < 16; ++v)
+    inside = device.vertices[v].rows == 2 && device.vertices[v][0] >= 0 &&
+             device.vertices[v][0] <= 1 && device.vertices[v][1] >= 0 && device.vertices[v][1] <= 1;
+  Check(inside, "the projected tesseract lies within the viewport");
   return failures == 0 ? 0 : 1;
 }

@@ -1,12 +1,11 @@
 // The three stages of the projection, members of the working-copy type.
-// They live in the renderer so that the polytope library links without the
-// viewing context. Each stage rebuilds the copy's own vertex array from its
-// source and shares the source's face lists, so every face keeps its number.
+// Each stage rebuilds the copy's own vertex array from its source and
+// shares the source's face lists, so every face keeps its number.
 #include <cmath>
 
 #include "linalg/Matrix.h"
 #include "polytope/PComplex.h"
-#include "render/Projection.h"
+#include "polytope/Projection.h"
 #include "view3d/Context.h"
 
 namespace polytope {
@@ -24,7 +23,7 @@ void PComplexT::Project(const PComplex& source, const linalg::Column& eye,
   if (&source == this) return Project(PComplexT(*this), eye, context);
   Borrow(source);
   for (int i = 0; i < source.VertexCount(); ++i) {
-    const view3d::Point3 q = context.Eye(render::CentralProjection(source.vertices[i], eye));
+    const view3d::Point3 q = context.Eye(CentralProjection(source.vertices[i], eye));
     Vertex& out = vertices[i];
     out.ReSize(3, 1);
     out[0] = q.x;
