@@ -360,7 +360,7 @@ TEST_F(RegistryTest, AFullDiskAnswersDiskFullAndKeepsTheStoredFile) {
   platform::headless::FailRegistryWrites(0);
   EXPECT_EQ(ReadFile(file_), stored);
 
-  if (geteuid() != 0) GTEST_SKIP() << "a full file system needs root to mount a small tmpfs";
+  if (geteuid() != 0) TESRA_CANNOT_RUN("a full file system needs root to mount a small tmpfs");
   const std::string full = root_ + "/full";
   ASSERT_EQ(mkdir(full.c_str(), 0700), 0);
   ASSERT_EQ(mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);

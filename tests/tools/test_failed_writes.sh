@@ -68,9 +68,14 @@ expect 0 "" -- "$ps" out/a.ps
 
 echo "=== a full file system"
 if [ "$(id -u)" -ne 0 ]; then
-  echo "the full file system needs root to mount a small tmpfs; skipped"
+  # A case that cannot run fails unless skipping is allowed (README).
   [ "$failures" -eq 0 ] || exit 1
-  exit 77
+  if [ "${TESRA_TESTS_MAY_SKIP:-}" = 1 ]; then
+    echo "the full file system needs root to mount a small tmpfs; skipped"
+    exit 77
+  fi
+  echo "cannot run: the full file system needs root to mount a small tmpfs (TESRA_TESTS_MAY_SKIP=1 skips it)" >&2
+  exit 1
 fi
 mkdir "$full"
 mount -t tmpfs -o size=64k tmpfs "$full" || { fail "cannot mount a tmpfs"; exit 1; }
