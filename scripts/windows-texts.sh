@@ -11,6 +11,6 @@ project_version() {
 # project's) and LICENSE.txt in DIR, with Windows line ends.
 windows_texts() {
   local version=${2:-$(project_version)}
-  sed "s/@VERSION@/$version/" docs/README-Windows.txt | sed 's/$/\r/' >"$1/README-Windows.txt"
+  sed "s/@VERSION@/$version/g" docs/README-Windows.txt | sed 's/$/\r/' >"$1/README-Windows.txt"
   sed 's/$/\r/' LICENSE >"$1/LICENSE.txt"
 }

@@ -21,6 +21,7 @@ system32="$WINEPREFIX/drive_c/windows/system32"
 folder="$WINEPREFIX/drive_c/Program Files/Tesra"
 cmp -s "$system32/tesra.scr" "$TESRA_SCR" || fail "system32\\tesra.scr is not the built tesra.scr"
 grep -q "^Tesra $version for Windows" "$folder/README-Windows.txt" || fail "no read-me of $version"
+grep -q "tesra-$version-x64.msi" "$folder/README-Windows.txt" || fail "the read-me does not name the installer of $version"
 grep -q "MIT License" "$folder/LICENSE.txt" || fail "no licence"
 expected=$(printf '%s\n' "Program Files/Tesra/LICENSE.txt" "Program Files/Tesra/README-Windows.txt" \
   windows/system32/tesra.scr)
