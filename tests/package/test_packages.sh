@@ -98,7 +98,7 @@ echo "=== the Windows installer"
 [ "$(basename "$msi")" = "tesra-$version-x64.msi" ] || fail "the installer is named $(basename "$msi")"
 msiinfo export "$msi" Property | tr -d '\r' | grep -qx "ProductVersion	$version" ||
   fail "the installer is not of version $version"
-files=$(msiinfo export "$msi" File | tr -d '\r' | awk -F'\t' 'NR > 3 { print $3 }' | sort | tr '\n' ' ')
+files=$(msiinfo export "$msi" File | tr -d '\r' | awk -F'\t' 'NR > 3 { sub(/.*\|/, "", $3); print $3 }' | sort | tr '\n' ' ')
 [ "$files" = "LICENSE.txt README-Windows.txt tesra.scr " ] || fail "the installer holds: $files"
 msiextract -C "$scratch/msi" "$msi" >/dev/null
 scr=$(find "$scratch/msi" -name tesra.scr)
