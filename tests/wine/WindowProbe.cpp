@@ -270,7 +270,9 @@ int FileVersion(const char* file) {
   if (!VerQueryValueA(data.data(), "\\", &value, &length) || length < sizeof(VS_FIXEDFILEINFO))
     return 1;
   const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
-  const auto part = [](DWORD word, int high) { return static_cast<unsigned>(high ? HIWORD(word) : LOWORD(word)); };
+  const auto part = [](DWORD word, int high) {
+    return static_cast<unsigned>(high ? HIWORD(word) : LOWORD(word));
+  };
   std::printf("file=%u.%u.%u.%u product=%u.%u.%u.%u type=%lu\n", part(fixed->dwFileVersionMS, 1),
               part(fixed->dwFileVersionMS, 0), part(fixed->dwFileVersionLS, 1),
               part(fixed->dwFileVersionLS, 0), part(fixed->dwProductVersionMS, 1),
