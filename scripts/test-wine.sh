@@ -13,7 +13,8 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 began=$(date +%s)
 
-for tool in x86_64-w64-mingw32-g++ wine wineboot wineserver Xvfb xdotool import convert compare; do
+for tool in x86_64-w64-mingw32-g++ wine wineboot wineserver Xvfb xdotool import convert compare \
+  wixl msiinfo osslsigncode openssl python3; do
   if ! command -v "$tool" >/dev/null; then
     echo "test-wine: $tool is missing; run scripts/setup.sh as root" >&2
     exit 1
