@@ -2,7 +2,7 @@
 # tesra.scr /p <hwnd> in a preview host of ours (a borderless 152 x 112
 # window): the saver's child window fills the host's window rectangle, keys,
 # buttons, mouse movement and loss of activation leave it running, and the
-# host destroying its window ends the saver with exit code 0; the screen
+# host's window closing ends the saver with exit code 0; the screen
 # outside the host's window stays as it was.
 #
 # What is drawn inside cannot be seen under Wine 8.0: a child window of
@@ -69,6 +69,8 @@ done
 expect_running "$saver" 1000 "preview after posted close triggers"
 grep -q '^child gone' "$WORK/host.log" && fail "the preview window went away"
 
-touch "$WORK/stop"
-expect_exit "$saver" 1000 "saver after its host destroyed the window"
+# The host's window closed as a user closes it: WM_CLOSE (0x10), which
+# destroys it.
+probe post "$window" 0x10 0 0 >/dev/null || fail "cannot close the host's window"
+expect_exit "$saver" 1000 "saver after its host's window closed"
 expect_exit "$host" 2000 "preview host"
