@@ -55,6 +55,8 @@ msiexec_run /x "$(windows_path "$msi")" /qn
 [ -z "$(installed_files)" ] || fail "left after uninstalling: $(installed_files)"
 [ ! -e "$folder" ] || fail "Program Files\\Tesra is still there"
 [ -z "$(uninstall_entries)" ] || fail "entries left after uninstalling: $(uninstall_entries)"
+# Not even the icon that the installer writes into the entry itself.
+if wine reg query "$UNINSTALL_KEY\\$code" >/dev/null 2>&1; then fail "the entry's key $code is still there"; fi
 [ "$(reg_values "$TESRA_KEY" | awk '$1 == "Shape" { print $3 }')" = 0x1 ] ||
   fail "uninstalling removed the user's settings"
 note "uninstalled: no files, no entry; the user's settings stay"
