@@ -2,7 +2,7 @@
 # Broken installers in a fresh prefix: a truncated .msi, one with a damaged
 # middle and a file that is no .msi at all are each refused by "msiexec /i
 # ... /qn" with a non-zero code, and leave the prefix's files and its
-# Installed apps entries as they were.
+# Installed apps entries as they were; the whole .msi then installs.
 # shellcheck source=tests/wine/lib.sh disable=SC2154
 source "$(dirname "$0")/lib.sh"
 
@@ -35,3 +35,9 @@ for broken in truncated header-only damaged text; do
   note "$broken.msi refused with exit code $EXIT_CODE, prefix unchanged"
 done
 [ -z "$(installed_files)" ] || fail "broken installers left: $(installed_files)"
+
+# The same path to the whole installer works: the refusals came from what
+# the files hold.
+msiexec_run /i "$(windows_path "$WORK/good.msi")" /qn
+[ "$EXIT_CODE" -eq 0 ] || fail "the whole installer ended with $EXIT_CODE"
+[ -n "$(uninstall_entries)" ] || fail "the whole installer registered no entry"
