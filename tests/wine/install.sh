@@ -41,7 +41,8 @@ uninstall=$(entry_value "$code" UninstallString)
 [[ "$uninstall" == *"$code"* ]] || fail "the entry's uninstall command: $uninstall"
 note "entry $code: version $version, icon $icon, size $size KiB, uninstall: $uninstall"
 
-# The installed saver, started as the screen-saver settings start it.
+# The installed saver, started as the screen-saver settings start it, with
+# a setting the user stored (which uninstalling must keep).
 reg_dword "$TESRA_KEY" Shape 1
 xdotool mousemove 512 384
 start saver "$WORK/saver.log" wine "$SYSTEM_SCR" /s
