@@ -41,7 +41,7 @@ text=$(x86_64-w64-mingw32-objdump -h "$WORK/tesra.scr" | awk '$2 == ".text" { pr
 [ -n "$text" ] || fail "no .text section in tesra.scr"
 at=$((0x$text + 64))
 byte=$(od -An -tu1 -j "$at" -N1 "$WORK/tesra.scr" | tr -d ' ')
-printf "\\x$(printf %02x $((byte ^ 0xff)))" | dd of="$WORK/changed.scr" bs=1 seek="$at" conv=notrunc status=none
+printf '%b' "\\x$(printf %02x $((byte ^ 0xff)))" | dd of="$WORK/changed.scr" bs=1 seek="$at" conv=notrunc status=none
 cmp -s "$WORK/tesra.scr" "$WORK/changed.scr" && fail "the byte was not changed"
 if verify changed.scr -CAfile "$WORK/cert.pem"; then fail "a changed tesra.scr still verifies"; fi
 
