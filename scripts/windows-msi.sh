@@ -4,14 +4,14 @@
 # tesra.scr and the texts (README-Windows.txt for VERSION, default the
 # project's version). The tests build a "newer" installer with VERSION.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source scripts/windows-texts.sh
 if [ $# -lt 2 ] || [ $# -gt 3 ]; then
   echo "usage: windows-msi.sh SCR OUT.msi [VERSION]" >&2
   exit 2
 fi
 scr=$(realpath "$1")
 msi=$(realpath -m "$2")
+cd "$(dirname "$0")/.."
+source scripts/windows-texts.sh
 version=${3:-$(project_version)}
 command -v wixl >/dev/null || { echo "windows-msi: wixl is missing; run scripts/setup.sh as root" >&2; exit 1; }
 

@@ -4,10 +4,11 @@
 # default build/mingw/host/tesra.scr, which is built with the mingw preset),
 # README-Windows.txt and LICENSE.txt, the texts with Windows line ends.
 set -euo pipefail
+scr=${2:+$(realpath "$2")}
+out=${1:+$(realpath -m "$1")}
 cd "$(dirname "$0")/.."
 source scripts/windows-texts.sh
-out=$(realpath -m "${1:-build/packages}")
-scr=${2:-}
+out=${out:-$PWD/build/packages}
 mkdir -p "$out"
 
 if [ -z "$scr" ]; then
