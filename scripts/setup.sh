@@ -26,6 +26,10 @@ packages=(
   # release packages and their tests: CPack's Depends (dpkg-shlibdeps),
   # lintian, the Windows zip, the manual page, the real xscreensaver daemon
   dpkg-dev lintian zip unzip man-db xscreensaver xscreensaver-data
+  # the Windows installer (wixl builds it, msiinfo reads it back), signing
+  # with osslsigncode and the tests' throw-away certificate from openssl;
+  # the debuglink's checksum is checked with python3
+  wixl msitools osslsigncode openssl python3
 )
 
 # The cost benchmark of the Linux saver measures a peer beside it and reads

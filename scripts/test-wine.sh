@@ -13,7 +13,8 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 began=$(date +%s)
 
-for tool in x86_64-w64-mingw32-g++ wine wineboot wineserver Xvfb xdotool import convert compare; do
+for tool in x86_64-w64-mingw32-g++ wine wineboot wineserver Xvfb xdotool import convert compare \
+  wixl msiinfo osslsigncode openssl python3; do
   if ! command -v "$tool" >/dev/null; then
     echo "test-wine: $tool is missing; run scripts/setup.sh as root" >&2
     exit 1
@@ -49,6 +50,9 @@ export WINEPREFIX="$run/prefix" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 export XDG_CACHE_HOME="$run/cache" XDG_CONFIG_HOME="$run/config" XDG_DATA_HOME="$run/data"
 export TESRA_WINE_RUN="$run/tests"
+# The settings every prefix of the run gets, also the fresh ones of the
+# installer tests.
+export TESRA_WINE_SETTINGS="$run/settings.reg"
 mkdir -p "$TESRA_WINE_RUN"
 
 finish() {
@@ -92,7 +96,7 @@ wineboot --init >"$run/wineboot.log" 2>&1 || { cat "$run/wineboot.log" >&2; exit
 # Without a window manager Wine must not wait for one: otherwise destroying
 # a full-screen window takes two seconds and keys reach only the window
 # under the pointer. A crash ends the program instead of opening a dialog.
-cat >"$run/settings.reg" <<'EOF'
+cat >"$TESRA_WINE_SETTINGS" <<'EOF'
 REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
@@ -101,7 +105,7 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\Wine\WineDbg]
 "ShowCrashDialog"=dword:00000000
 EOF
-wine reg import "$run/settings.reg" >/dev/null 2>&1
+wine reg import "$TESRA_WINE_SETTINGS" >/dev/null 2>&1
 echo "=== wine: prefix ready after $(($(date +%s) - began)) s"
 
 echo "=== wine: test"

@@ -30,8 +30,9 @@ cmake --build --preset mingw -j "$jobs"
 
 ./scripts/test-wine.sh
 
-# The release: Debian packages and the Windows zip in build/packages/, then
-# lintian, a dpkg install and the zip's contents.
+# The release: Debian packages, the Windows installer and the zip in
+# build/packages/, then lintian, a dpkg install and the Windows files'
+# contents.
 ./scripts/package.sh
 ./tests/package/test_packages.sh
 

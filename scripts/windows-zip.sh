@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
-# The Windows release: tesra-<version>-windows.zip in the folder given
-# (default build/packages) with tesra.scr, README-Windows.txt and LICENSE.txt,
-# the texts with Windows line ends. Builds tesra.scr with the mingw preset.
+# The Windows zip for those who want no installer: tesra-<version>-windows.zip
+# in the folder given (default build/packages) with tesra.scr (the one given,
+# default build/mingw/host/tesra.scr, which is built with the mingw preset),
+# README-Windows.txt and LICENSE.txt, the texts with Windows line ends.
 set -euo pipefail
+scr=${2:+$(realpath "$2")}
+out=${1:+$(realpath -m "$1")}
 cd "$(dirname "$0")/.."
-out=$(realpath -m "${1:-build/packages}")
+source scripts/windows-texts.sh
+out=${out:-$PWD/build/packages}
 mkdir -p "$out"
 
-jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-cmake --preset mingw >/dev/null
-cmake --build build/mingw -j "$jobs" --target tesra.scr
+if [ -z "$scr" ]; then
+  jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+  cmake --preset mingw >/dev/null
+  cmake --build build/mingw -j "$jobs" --target tesra.scr
+  scr=build/mingw/host/tesra.scr
+fi
 
-version=$(sed -n 's/^project(Tesra VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(project_version)
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-cp build/mingw/host/tesra.scr "$stage/"
-sed "s/@VERSION@/$version/" docs/README-Windows.txt | sed 's/$/\r/' >"$stage/README-Windows.txt"
-sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
+cp "$scr" "$stage/tesra.scr"
+windows_texts "$stage"
 zip="$out/tesra-$version-windows.zip"
 rm -f "$zip"
 (cd "$stage" && zip -q -X "$zip" tesra.scr README-Windows.txt LICENSE.txt)

@@ -18,6 +18,7 @@ fail() {
 deb_tesra=$(ls "$packages"/tesra_*.deb)
 deb_dev=$(ls "$packages"/libtesra-dev_*.deb)
 zip=$(ls "$packages"/tesra-*-windows.zip)
+msi=$(ls "$packages"/tesra-*-x64.msi)
 version=$(dpkg-deb -f "$deb_tesra" Version)
 [ "$(dpkg-deb -f "$deb_dev" Version)" = "$version" ] || fail "the two packages differ in version"
 
@@ -97,5 +98,19 @@ rc=$(x86_64-w64-mingw32-windres -i "$scratch/zip/tesra.scr" -J coff -O rc)
 IFS=. read -r major minor patch <<<"$version"
 echo "$rc" | grep -q "FILEVERSION $major, $minor, $patch, 0" || fail "tesra.scr's FILEVERSION is not $version"
 echo "$rc" | grep -q "VALUE \"ProductVersion\", \"$version\"" || fail "tesra.scr's ProductVersion is not $version"
+
+echo "=== the Windows installer"
+[ "$(basename "$msi")" = "tesra-$version-x64.msi" ] || fail "the installer is named $(basename "$msi")"
+msiinfo export "$msi" Property | tr -d '\r' | grep -qx "ProductVersion	$version" ||
+  fail "the installer is not of version $version"
+files=$(msiinfo export "$msi" File | tr -d '\r' | awk -F'\t' 'NR > 3 { sub(/.*\|/, "", $3); print $3 }' | sort | tr '\n' ' ')
+[ "$files" = "LICENSE.txt README-Windows.txt tesra.scr " ] || fail "the installer holds: $files"
+msiextract -C "$scratch/msi" "$msi" >/dev/null
+scr=$(find "$scratch/msi" -name tesra.scr)
+cmp -s "$scr" "$scratch/zip/tesra.scr" || fail "the installer's tesra.scr is not the zip's"
+if [ -z "${TESRA_SIGN_PFX:-}" ]; then
+  # Unsigned unless a certificate was given.
+  if osslsigncode verify -in "$msi" >/dev/null 2>&1; then fail "the installer is signed"; fi
+fi
 
 echo "=== packages: all checks passed (version $version)"

@@ -23,8 +23,13 @@
 //                                        1 and whether a version record
 //                                        exists; then the header of dialog
 //                                        104; then the manifest text
+//   window-probe file-version <file>     the version record as the system's
+//                                        version calls read it: the fixed
+//                                        file and product versions, then
+//                                        "Name=value" for each string of
+//                                        its first translation
 //
-// Every answer but that of resources is one line on standard output.
+// Every answer but those of resources and file-version is one line on standard output.
 #include <windows.h>
 
 #include <cstdio>
@@ -251,6 +256,42 @@ int Resources(const char* file) {
   return 0;
 }
 
+int FileVersion(const char* file) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeA(file, &ignored);
+  if (!size) {
+    std::printf("none error=%lu\n", static_cast<unsigned long>(GetLastError()));
+    return 1;
+  }
+  std::string data(size, '\0');
+  if (!GetFileVersionInfoA(file, 0, size, &data[0])) return 1;
+  void* value = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueA(data.data(), "\\", &value, &length) || length < sizeof(VS_FIXEDFILEINFO))
+    return 1;
+  const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+  const auto part = [](DWORD word, int high) {
+    return static_cast<unsigned>(high ? HIWORD(word) : LOWORD(word));
+  };
+  std::printf("file=%u.%u.%u.%u product=%u.%u.%u.%u type=%lu\n", part(fixed->dwFileVersionMS, 1),
+              part(fixed->dwFileVersionMS, 0), part(fixed->dwFileVersionLS, 1),
+              part(fixed->dwFileVersionLS, 0), part(fixed->dwProductVersionMS, 1),
+              part(fixed->dwProductVersionMS, 0), part(fixed->dwProductVersionLS, 1),
+              part(fixed->dwProductVersionLS, 0), static_cast<unsigned long>(fixed->dwFileType));
+  if (!VerQueryValueA(data.data(), "\\VarFileInfo\\Translation", &value, &length) || length < 4)
+    return 1;
+  const auto* translation = static_cast<const WORD*>(value);
+  for (const char* name : {"CompanyName", "FileDescription", "FileVersion", "InternalName",
+                           "LegalCopyright", "OriginalFilename", "ProductName", "ProductVersion"}) {
+    char path[128];
+    std::snprintf(path, sizeof path, "\\StringFileInfo\\%04x%04x\\%s", translation[0],
+                  translation[1], name);
+    if (VerQueryValueA(data.data(), path, &value, &length) && length > 0)
+      std::printf("%s=%s\n", name, static_cast<const char*>(value));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -263,8 +304,10 @@ int main(int argc, char** argv) {
   if (!std::strcmp(command, "saver-running") && argc == 2) return SaverRunning();
   if (!std::strcmp(command, "dialog") && argc == 3) return Dialog(argv[2]);
   if (!std::strcmp(command, "resources") && argc == 3) return Resources(argv[2]);
+  if (!std::strcmp(command, "file-version") && argc == 3) return FileVersion(argv[2]);
   std::fprintf(stderr,
                "usage: window-probe find <class> <title> | post <hwnd> <msg> <wParam> <lParam> |"
-               " load <library> [<function>] | version | dialog <title> | resources <file>\n");
+               " load <library> [<function>] | version | dialog <title> | resources <file> |"
+               " file-version <file>\n");
   return 2;
 }

@@ -6,14 +6,15 @@
 # TESRA_PREVIEW_HOST, TESRA_WINDOW_PROBE, TESRA_MONITOR_PROBE,
 # TESRA_PLANTED_DLL).
 #
-# Sections: environment and clean-up; processes; registry; screen and pictures.
+# Sections: environment and clean-up; processes; registry; screen and
+# pictures; fresh prefixes and the installer.
 
 # The constants below are used by the scripts that source this file.
 # shellcheck disable=SC2034
 
 set -euo pipefail
 
-for var in DISPLAY WINEPREFIX TESRA_WINE_RUN TESRA_SCR TESRA_PREVIEW_HOST TESRA_WINDOW_PROBE \
+for var in DISPLAY WINEPREFIX TESRA_WINE_RUN TESRA_WINE_SETTINGS TESRA_SCR TESRA_PREVIEW_HOST TESRA_WINDOW_PROBE \
   TESRA_MONITOR_PROBE TESRA_PLANTED_DLL; do
   if [ -z "${!var:-}" ]; then
     echo "$var is not set: run these tests through scripts/test-wine.sh" >&2
@@ -263,4 +264,58 @@ faces() {
 # field TEXT NAME: the number after "NAME=" in TEXT.
 field() {
   echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"
+}
+
+# ---------------------------------------------------------------- installer
+
+# fresh_prefix NAME: from here on this test runs in a new Wine prefix of its
+# own, $WORK/NAME, with the run's settings; it is shut down and deleted when
+# the test ends (700 MiB each).
+fresh_prefix() {
+  export WINEPREFIX="$WORK/$1"
+  AT_EXIT+=("WINEPREFIX='$WINEPREFIX' wineserver -k 2>/dev/null; WINEPREFIX='$WINEPREFIX' wineserver -w; rm -rf '$WINEPREFIX'")
+  wineboot --init >"$WORK/$1-wineboot.log" 2>&1 || fail "wineboot in $1: $(cat "$WORK/$1-wineboot.log")"
+  wine reg import "$TESRA_WINE_SETTINGS" >/dev/null 2>&1 || fail "cannot import the settings into $1"
+}
+
+UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+SYSTEM_SCR='C:\windows\system32\tesra.scr'
+
+# build_msi OUT VERSION: an installer of $TESRA_SCR as scripts/package.sh
+# builds it, for VERSION.
+build_msi() {
+  "$(dirname "${BASH_SOURCE[0]}")/../../scripts/windows-msi.sh" "$TESRA_SCR" "$1" "$2" >"$WORK/wixl.log" 2>&1 ||
+    fail "windows-msi.sh: $(cat "$WORK/wixl.log")"
+}
+
+# msiexec ARGS...: runs msiexec quietly and puts its exit code in EXIT_CODE.
+msiexec_run() {
+  if wine msiexec "$@" >>"$WORK/msiexec.log" 2>&1; then EXIT_CODE=0; else EXIT_CODE=$?; fi
+}
+
+# product_code MSI: the product code the installer registers under.
+product_code() {
+  msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' '$1 == "ProductCode" { print $2 }'
+}
+
+# uninstall_entries: the product codes of the entries named Tesra under
+# Installed apps, one a line.
+uninstall_entries() {
+  wine reg query "$UNINSTALL_KEY" /s 2>/dev/null | tr -d '\r' | awk '
+    /^HKEY_/ { key = $0; sub(/.*\\/, "", key); next }
+    $1 == "DisplayName" && $2 == "REG_SZ" && $3 == "Tesra" && NF == 3 { print key }'
+}
+
+# entry_value CODE NAME: one value of the entry CODE under Installed apps,
+# or nothing.
+entry_value() {
+  { wine reg query "$UNINSTALL_KEY\\$1" /v "$2" 2>/dev/null || true; } | tr -d '\r' |
+    awk -v n="$2" '$1 == n { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
+}
+
+# installed_files: the files named tesra.scr, README-Windows.txt or
+# LICENSE.txt anywhere in the prefix's drive C, one a line.
+installed_files() {
+  find "$WINEPREFIX/drive_c" \( -iname tesra.scr -o -iname README-Windows.txt -o -iname LICENSE.txt \) \
+    -printf '%P\n' | sort
 }
