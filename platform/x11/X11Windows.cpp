@@ -106,8 +106,6 @@ bool WindowCreated(HWND handle) {
 
   if (!foreignParent) {
     XSetWMProtocols(st.display, xid, &st.wmDeleteWindow, 1);
-    XClassHint cls{const_cast<char*>("tesra"), const_cast<char*>("Tesra")};
-    XSetClassHint(st.display, xid, &cls);
     XSizeHints hints{};
     hints.flags = PPosition | PSize;
     hints.x = x;
@@ -149,6 +147,9 @@ bool WindowCreated(HWND handle) {
     }
   }
   SetTitle(st, xid, w->title);
+  // Every window, a preview child too, is the program's for a window list.
+  XClassHint cls{const_cast<char*>("tesra"), const_cast<char*>("Tesra")};
+  XSetClassHint(st.display, xid, &cls);
   st.byXid[xid] = handle;
   st.windows[handle] = std::move(rec);
   XFlush(st.display);

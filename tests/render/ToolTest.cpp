@@ -108,7 +108,7 @@ TEST(TesraRender, MonitorLayoutRendersTheVirtualScreen) {
 
 TEST(TesraRender, RejectsBadArguments) {
   for (const char* args :
-       {"--size 0x10", "--size 10", "--shape sphere", "--shape 8-cell", "--frames 0", "--count",
+       {"--size 0x10", "--size 10", "--shape sphere", "--shape 9-cell", "--frames 0", "--count",
         "--speed -1", "--bogus 1", "--monitors 640x480", "--monitors 640x480+0+0,",
         "--monitors 0x480+0+0", "--monitors 640x480+0+0@0", "--monitors 640x480+0+0x",
         "--monitors 16000x10+0+0,10x10+17000+0"}) {

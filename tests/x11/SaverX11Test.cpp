@@ -10,8 +10,11 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <X11/extensions/Xfixes.h>
@@ -90,6 +93,14 @@ class SaverX11Test : public ::testing::Test {
   }
 
   Display* d() const { return xvfb_.display(); }
+
+  // What the last program started by Tesra wrote on standard error.
+  std::string ReadErr() const {
+    std::ifstream in(config_ + "/stderr.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
 
   int width_ = 1280, height_ = 720;  // of the server's screen
   int depth_ = 24;
@@ -391,24 +402,37 @@ TEST_F(SaverX11Test, SmallMovesCommandKeysAndAltKeysKeepTheSaverRunning) {
   EXPECT_TRUE(saver.Running());
 }
 
-TEST_F(SaverX11Test, TheSaverEndsWhenTheXServerGoes) {
+TEST_F(SaverX11Test, TheSaverEndsWhenTheXServerGoesAndSaysSo) {
   Program saver;
   StartSaver(saver);
   xvfb_.Stop();
   int status = -1;
   ASSERT_TRUE(saver.WaitExit(kEndMs, &status)) << "still running, or ended by a signal";
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, 1) << "an end the user did not ask for";
+  EXPECT_EQ(ReadErr(), "tesra: the connection to the X server was lost\n");
 }
 
-TEST_F(SaverX11Test, WithoutADisplayNothingIsShownAndTheCodeIsZero) {
-  for (const char* display : {"DISPLAY", "DISPLAY=:4095"}) {
-    SCOPED_TRACE(display);
+// No display to use: one line that names the display tried, status 1.
+TEST_F(SaverX11Test, WithoutADisplayTheSaverSaysWhichAndEndsWithOne) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"DISPLAY"}, "DISPLAY is not set"},
+      {{"DISPLAY="}, "DISPLAY is empty"},
+      {{"DISPLAY=:4095"}, "cannot open the X display \":4095\""},
+      {{"DISPLAY", "TESRA_BACKEND=x11"}, "\"x11\" named by TESRA_BACKEND cannot run: DISPLAY is not set"},
+      {{"DISPLAY=:4095", "TESRA_BACKEND=x11"}, "\":4095\""},
+  };
+  for (const auto& [env, named] : cases) {
+    SCOPED_TRACE(named);
     Program saver;
-    ASSERT_TRUE(
-        saver.Start({TESRA_EXE, "/s"}, {display, "TESRA_BACKEND", "XDG_CONFIG_HOME=" + config_}));
+    std::vector<std::string> all = {"TESRA_BACKEND", "XDG_CONFIG_HOME=" + config_};
+    all.insert(all.end(), env.begin(), env.end());
+    ASSERT_TRUE(saver.Start({TESRA_EXE, "/s"}, all, config_ + "/stderr.txt"));
     int status = -1;
     ASSERT_TRUE(saver.WaitExit(kStartMs, &status));
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 1);
+    const std::string err = ReadErr();
+    EXPECT_NE(err.find(named), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   }
 }
 
@@ -438,16 +462,33 @@ TEST_F(SaverX11Test, PreviewDrawsInsideTheHostWindowAndEndsWithIt) {
   EXPECT_EQ(status, 0);
 }
 
-TEST_F(SaverX11Test, PreviewOfAWindowThatDoesNotExistEndsAtOnce) {
+TEST_F(SaverX11Test, PreviewOfAWindowThatDoesNotExistSaysSo) {
   // 0x1FE00001 lies in the id range of a client the server never had.
-  for (const char* id : {"0", "534773761", "junk"}) {
-    SCOPED_TRACE(id);
+  const std::tuple<std::vector<std::string>, int, const char*> cases[] = {
+      {{"/p", "0"}, 1, "/p 0 names no window on the X display"},
+      {{"/p", "534773761"}, 1, "/p 534773761 names no window"},
+      {{"/p", "0x7fffffff"}, 1, "/p 0x7fffffff names no window"},
+      {{"--window-id", "0x1FE00001"}, 1, "--window-id 0x1FE00001 names no window"},
+      {{"/c:534773761"}, 1, "/c 534773761 names no window"},
+      {{"/p", "junk"}, 2, "junk"},
+  };
+  for (const auto& [args, expected, named] : cases) {
+    SCOPED_TRACE(named);
     Program saver;
-    ASSERT_TRUE(Tesra(saver, {"/p", id}));
+    ASSERT_TRUE(Tesra(saver, args));
     int status = -1;
     ASSERT_TRUE(saver.WaitExit(kStartMs, &status));
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, expected);
+    const std::string err = ReadErr();
+    EXPECT_NE(err.substr(0, err.find('\n')).find(named), std::string::npos) << err;
   }
+  // $XSCREENSAVER_WINDOW that names no window is the environment's fault.
+  Program saver;
+  ASSERT_TRUE(Tesra(saver, {"-root"}, {"XSCREENSAVER_WINDOW=0x1FE00001"}));
+  int status = -1;
+  ASSERT_TRUE(saver.WaitExit(kStartMs, &status));
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(ReadErr().find("$XSCREENSAVER_WINDOW 0x1FE00001 names no window"), std::string::npos);
 }
 
 TEST_F(SaverX11Test, RootDrawsIntoTheXScreenSaverWindow) {
@@ -475,7 +516,7 @@ TEST_F(SaverX11Test, RootWithoutXScreenSaverWindowCoversTheRootWindow) {
   Program saver;
   ASSERT_TRUE(Tesra(saver, {"-root"}));
   ASSERT_TRUE(tesra_test::WaitForPicture(d(), xvfb_.Root(), 0.05, kStartMs));
-  const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), "TesraPreview", kStartMs);
+  const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), "Tesra", kStartMs);
   ASSERT_NE(w, 0u);
   XWindowAttributes a{};
   ASSERT_TRUE(XGetWindowAttributes(d(), w, &a));

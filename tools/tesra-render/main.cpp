@@ -31,6 +31,7 @@
 #include "render/Options.h"
 #include "render/Entry.h"
 #include "render/Scene.h"
+#include "render/ShapeNames.h"
 #include "tools/tesra-render/WireFramePs.h"
 
 namespace {
@@ -65,20 +66,6 @@ bool ParseInt(const char* text, int low, int high, int* value) {
   if (end == text || *end != '\0' || v < low || v > high) return false;
   *value = static_cast<int>(v);
   return true;
-}
-
-// The names of the shapes, in the order of their stored numbers.
-const char* const kShapeNames[render::kShapeCount] = {"simplex", "cube",     "16-cell",
-                                                      "24-cell", "120-cell", "600-cell"};
-
-bool ParseShape(const std::string& name, render::Shape* shape) {
-  for (int i = 0; i < render::kShapeCount; ++i) {
-    if (name == kShapeNames[i]) {
-      *shape = static_cast<render::Shape>(i);
-      return true;
-    }
-  }
-  return false;
 }
 
 bool ParseFrames(const std::string& list, std::set<int>* frames) {
@@ -162,7 +149,7 @@ int Parse(int argc, char** argv, Settings* s) {
     } else if (arg == "--monitors") {
       if (!ParseMonitors(v, s))
         return Usage("--monitors takes WxH+X+Y[@DPI],... with a virtual screen of at most 16384");
-    } else if (arg == "--shape" && ParseShape(v, &s->shape)) {
+    } else if (arg == "--shape" && render::ShapeFromName(v, &s->shape)) {
     } else if (arg == "--mode" && (v == "wire" || v == "opaque")) {
       s->opaque = v == "opaque";
     } else if (arg == "--turn3d" && (v == "on" || v == "off")) {
