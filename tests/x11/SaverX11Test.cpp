@@ -649,4 +649,74 @@ TEST_F(SaverX11Test, DialogClosedByTheWindowManagerCancels) {
   EXPECT_FALSE(std::filesystem::exists(config_ + "/tesra/registry.reg"));
 }
 
+// ---- a window of its own ----
+
+// The middle of the lit pixels' bounding box, or (-1, -1) when none is lit.
+std::pair<int, int> LitMiddle(const platform::Image& image) {
+  int left = image.width, top = image.height, right = -1, bottom = -1;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (image.pixels[static_cast<size_t>(y) * image.width + x] != 0) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  if (right < 0) return {-1, -1};
+  return {(left + right) / 2, (top + bottom) / 2};
+}
+
+TEST_F(SaverX11Test, AWindowOfItsOwnIsManagedFollowsItsSizeAndCloses) {
+  for (const char* close : {"Escape", "close box"}) {
+    SCOPED_TRACE(close);
+    Program saver;
+    ASSERT_TRUE(Tesra(saver, {"-window", "-opaque"}));
+    const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), "Tesra", kStartMs);
+    ASSERT_NE(w, 0u);
+    XWindowAttributes a{};
+    ASSERT_TRUE(XGetWindowAttributes(d(), w, &a));
+    EXPECT_FALSE(a.override_redirect) << "a window manager frames it";
+    XClassHint cls{};
+    ASSERT_TRUE(XGetClassHint(d(), w, &cls));
+    EXPECT_STREQ(cls.res_name, "tesra");
+    EXPECT_STREQ(cls.res_class, "Tesra");
+    XFree(cls.res_name);
+    XFree(cls.res_class);
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(d(), w, &hints, &supplied));
+    EXPECT_FALSE(hints.flags & (PMinSize | PMaxSize)) << "the user may resize it";
+    ASSERT_TRUE(tesra_test::WaitForPicture(d(), w, 0.02, kStartMs));
+
+    // The picture follows a new size: it is drawn in the middle of it.
+    XResizeWindow(d(), w, 300, 200);
+    XSync(d(), False);
+    bool centred = false;
+    for (int waited = 0; waited < kStartMs && !centred; waited += 50) {
+      const auto [x, y] = LitMiddle(tesra_test::Grab(d(), w, 0, 0, 300, 200));
+      centred = std::abs(x - 150) < 40 && std::abs(y - 100) < 40;
+      if (!centred) tesra_test::Pause(50);
+    }
+    EXPECT_TRUE(centred);
+    EXPECT_TRUE(saver.Running());
+
+    if (std::string(close) == "Escape") {
+      ASSERT_TRUE(Tool({"windowfocus", "--sync", std::to_string(w), "key", "Escape"}));
+    } else {
+      XEvent e{};
+      e.xclient.type = ClientMessage;
+      e.xclient.window = w;
+      e.xclient.message_type = XInternAtom(d(), "WM_PROTOCOLS", False);
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = static_cast<long>(XInternAtom(d(), "WM_DELETE_WINDOW", False));
+      e.xclient.data.l[1] = CurrentTime;
+      XSendEvent(d(), w, False, NoEventMask, &e);
+      XSync(d(), False);
+    }
+    int status = -1;
+    ASSERT_TRUE(saver.WaitExit(kEndMs, &status));
+    EXPECT_EQ(status, 0);
+  }
+}
+
 }  // namespace
