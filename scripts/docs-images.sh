@@ -29,7 +29,7 @@ still simplex-opaque 500 --shape simplex --mode opaque
 
 # About four seconds at 25 frames a second, every second frame of the saver.
 frames=$(seq -s, 2 2 200)
-"$render" --size 320x240 --seed 7 --speed 1 --shape cube --mode opaque --frames "$frames" \
+"$render" --size 320x240 --seed 7 --step 1 --shape tesseract --mode opaque --frames "$frames" \
   --out "$tmp/turn" >/dev/null
 convert -delay 4 -loop 0 "$tmp"/turn-*.png -fuzz 2% -layers Optimize docs/tesseract-turning.gif
 
