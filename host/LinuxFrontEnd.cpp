@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "host/RunMode.h"
 #include "host/SaverWindow.h"
 #include "platform/Backends.h"
+#include "render/Scene.h"
 #include "render/ShapeNames.h"
 
 #ifndef TESRA_VERSION
@@ -328,6 +330,11 @@ int RunLinuxFrontEnd(int argc, char** argv) {
     }
   }
   Overrides = command.overrides;
+  // xscreensaver starts one program per monitor at the same moment: each
+  // starts from a pose and a rotation of its own.
+  Overrides.ownStart = true;
+  Overrides.startSeed =
+      render::SeedFrom(static_cast<long long>(std::time(nullptr)), GetCurrentProcessId());
   std::vector<std::string> args = command.args;
   std::vector<char*> pointers;
   for (std::string& a : args) pointers.push_back(a.data());

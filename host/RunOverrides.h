@@ -13,6 +13,8 @@ struct RunOverrides {
   bool frameRate = false;  // draw the frame rate in a corner
   int delayMs = -1;        // milliseconds between frames, -1 the saver's own
   bool window = false;     // a window of its own instead of a preview parent
+  bool ownStart = false;   // start from a pose of its own, drawn from startSeed
+  unsigned startSeed = 0;
 };
 
 extern RunOverrides Overrides;

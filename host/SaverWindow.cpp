@@ -12,6 +12,7 @@
 #include "host/SaverSettings.h"
 #include "render/Options.h"
 #include "render/Entry.h"
+#include "render/Scene.h"
 
 // Contents: the speed table, the command keys, the close rules, the window
 // procedure, DoSaver.
@@ -237,6 +238,10 @@ void DoSaver(HWND parent) {
   render::ShapeOption = static_cast<render::Shape>(ss->ShapeSetting);
   render::Rotate3D = ss->Rotate3DSetting != 0;
   render::dTheta4 = SpeedTable[SpeedIndex];
+  if (Overrides.ownStart)
+    render::StartFromSeed(Overrides.startSeed);
+  else
+    render::FixedStart();
 
   if (ScrMode == smPreview && Overrides.window) {
     // A window of its own, as an xscreensaver hack runs without -root.

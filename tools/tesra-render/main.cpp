@@ -287,14 +287,15 @@ int main(int argc, char** argv) {
   render::ShapeOption = s.shape;
   render::dTheta4 = s.speed;
   render::Turn4 = s.speed != 0;
+  // A given seed gives the start pose and the planes of the whole run, so
+  // that they repeat from run to run; without one the first frame seeds the
+  // generator from the clock and starts from the fixed pose.
+  if (s.seeded) render::StartFromSeed(s.seed);
 
   const int last = *s.frames.rbegin();
   for (int frame = 1; frame <= last; ++frame) {
     render::DrawIt(window);
-    // The first frame seeds the generator from the clock; a given seed
-    // replaces it, so that the planes repeat from run to run.
     if (frame == 1) {
-      if (s.seeded) std::srand(s.seed);
       // The saver's first frame sets the speed to 2 when it was 0.
       render::dTheta4 = s.speed;
       render::Turn4 = s.speed != 0;
