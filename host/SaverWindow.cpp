@@ -126,6 +126,7 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
       ss->Window = window;
       GetCursorPos(&ss->StartCursor);
       ss->StartTick = GetTickCount();
+      ResetFrameRate();
       ss->TimerId = static_cast<unsigned int>(
           SetTimer(window, 0, Overrides.delayMs >= 0 ? Overrides.delayMs : kFrameMs, NULL));
       break;

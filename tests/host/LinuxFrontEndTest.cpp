@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -249,6 +251,85 @@ TEST(LinuxFrontEndTest, UsageNamesEveryOptionShapeAndStatus) {
   }
 }
 
+// ---- one set of shape names ----
+
+std::string ReadSource(const std::string& path) {
+  std::ifstream in(std::string(TESRA_SOURCE_DIR) + "/" + path);
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_FALSE(s.str().empty()) << path;
+  return s.str();
+}
+
+// The shape a text names by the table, or -1.
+int ShapeOf(const std::string& text) {
+  render::Shape shape;
+  return render::ShapeFromName(text, &shape) ? static_cast<int>(shape) : -1;
+}
+
+// Every place that names the shapes agrees with the one table: the
+// xscreensaver entry, the dialog, the manual pages. (The usage text is made
+// from the table; UsageNamesEveryOptionShapeAndStatus reads it.)
+TEST(ShapeNamesTest, EveryPlaceAgreesWithTheTable) {
+  // tesra.xml: each shape once, by its name, with a label it answers to.
+  const std::string xml = ReadSource("host/xscreensaver/tesra.xml");
+  std::set<int> offered;
+  for (std::size_t at = xml.find("arg-set=\"-shape "); at != std::string::npos;
+       at = xml.find("arg-set=\"-shape ", at + 1)) {
+    const std::size_t start = at + std::strlen("arg-set=\"-shape ");
+    const std::string name = xml.substr(start, xml.find('"', start) - start);
+    const std::size_t line = xml.rfind('\n', at);
+    const std::size_t label = xml.find("_label=\"", line) + std::strlen("_label=\"");
+    const std::string text = xml.substr(label, xml.find('"', label) - label);
+    SCOPED_TRACE(name);
+    ASSERT_GE(ShapeOf(name), 0);
+    EXPECT_STREQ(render::kShapeNames[ShapeOf(name)].name, name.c_str());
+    EXPECT_EQ(ShapeOf(text), ShapeOf(name)) << "label " << text;
+    offered.insert(ShapeOf(name));
+  }
+  EXPECT_EQ(offered.size(), static_cast<std::size_t>(render::kShapeCount));
+
+  // The dialog's radio buttons, each the name of the shape it stores.
+  const std::string dialog = ReadSource("host/resources/ConfigDialog.def");
+  const std::pair<const char*, render::Shape> buttons[] = {
+      {"IDC_CUBE", render::Shape::Tesseract}, {"IDC_SIMPLEX", render::Shape::Simplex},
+      {"IDC_CELL16", render::Shape::Cell16},  {"IDC_CELL24", render::Shape::Cell24},
+      {"IDC_CELL120", render::Shape::Cell120}, {"IDC_CELL600", render::Shape::Cell600}};
+  for (const auto& [id, shape] : buttons) {
+    const std::size_t at = dialog.find(std::string(", ") + id + ",");
+    ASSERT_NE(at, std::string::npos) << id;
+    const std::size_t end = dialog.rfind('"', at), start = dialog.rfind('"', end - 1) + 1;
+    EXPECT_EQ(ShapeOf(dialog.substr(start, end - start)), static_cast<int>(shape)) << id;
+  }
+
+  // The manual pages: tesra's lists every name and alias, tesra-render's
+  // every name (groff writes a dash as \-).
+  auto roff = [](std::string text) {
+    for (std::size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at + 2))
+      text.insert(at, "\\");
+    return text;
+  };
+  const std::string tesra = ReadSource("docs/man/tesra.6.in");
+  const std::string renderPage = ReadSource("docs/man/tesra-render.1.in");
+  for (const render::ShapeName& s : render::kShapeNames) {
+    EXPECT_NE(tesra.find(".B " + roff(s.name) + "\n"), std::string::npos) << s.name;
+    EXPECT_NE(renderPage.find(roff(s.name)), std::string::npos) << s.name;
+    for (const char* alias : s.aliases) {
+      if (!alias) continue;
+      EXPECT_NE(tesra.find(roff(alias)), std::string::npos) << alias;
+    }
+  }
+  // The accepted names are many; none names two shapes.
+  std::set<std::string> all;
+  for (const render::ShapeName& s : render::kShapeNames) {
+    EXPECT_TRUE(all.insert(s.name).second) << s.name;
+    for (const char* alias : s.aliases) {
+      if (!alias) continue;
+      EXPECT_TRUE(all.insert(alias).second) << alias;
+    }
+  }
+}
+
 // ---- the overrides in a run of the host ----
 
 using RunOverridesTest = HostTest;
@@ -302,6 +383,14 @@ TEST_F(RunOverridesTest, FrameRateIsDrawnInTheCornerOnlyWhenAsked) {
     HWND host =
         MakeWindow("TestPreviewHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, NULL, 200, 150);
     int white = -1;
+    COLORREF firstFigure = CLR_INVALID;
+    // Half a second in: a figure ("50 FPS"), not "-- FPS", whose first
+    // glyph has no ink in its top-left cell.
+    hl::At(500, [&] {
+      HDC dc = GetDC(hScrWindow);
+      firstFigure = GetPixel(dc, 4, 4);
+      ReleaseDC(hScrWindow, dc);
+    });
     hl::At(1500, [&] {
       HWND saver = hScrWindow;
       ASSERT_NE(saver, nullptr);
@@ -314,10 +403,12 @@ TEST_F(RunOverridesTest, FrameRateIsDrawnInTheCornerOnlyWhenAsked) {
     });
     hl::DestroyWindowOf(1600, "TestPreviewHost", "host");
     EXPECT_EQ(RunWinMain(("tesra /p " + HandleText(host)).c_str()), 0);
-    if (frameRate)
+    if (frameRate) {
       EXPECT_GT(white, 20);
-    else
+      EXPECT_EQ(firstFigure, RGB(255, 255, 255));
+    } else {
       EXPECT_EQ(white, 0);
+    }
   }
   Overrides = {};
 }
