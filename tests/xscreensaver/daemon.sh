@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tesra under the real xscreensaver daemon, in a private Xvfb, as a user
 # made for the test (the daemon will not start hacks as root) with a
-# scratch HOME whose ~/.xscreensaver lists only tesra:
+# scratch HOME whose ~/.xscreensaver lists only tesra, in the multi-line
+# form of the README:
 #   xscreensaver-command -activate shows the tesseract in the daemon's
 #   window, -deactivate ends the hack with no process left;
 #   and the preview command line of xscreensaver's settings program
@@ -55,7 +56,9 @@ fade:		False
 unfade:		False
 timeout:	0:30:00
 cycle:		0:00:00
-programs:	"Tesra" $home/bin/tesra --root \\n
+programs:							      \\
+  "Tesra"  $home/bin/tesra -root					    \\n\\
+  "Tesra wire"  $home/bin/tesra -root -wireframe			    \\n
 CONF
 chown -R "$user" "$home"
 chmod 755 "$home"
