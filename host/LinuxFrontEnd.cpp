@@ -262,24 +262,20 @@ std::string LinuxUsage(const std::string& program) {
          "                         it wins over -root\n"
          "  -delay MICROSECONDS    the pause between frames, 0 to " +
          std::to_string(kMaxDelay) +
-         " (default 20000,\n"
-         "                         50 frames a second; below 10000 as 10000)\n"
+         "; default 20000\n"
+         "                         (50 frames a second); below 10000 as 10000\n"
          "  -wireframe             draw the wire frame\n"
          "  -opaque                draw opaque shaded faces\n"
          "  -turn3d, -no-turn3d    turn the projected 3-D image, or not\n"
-         "  -shape NAME            the polytope: " +
-         render::ShapeNameList() +
-         "\n"
-         "                         (or another of its names, listed below)\n"
+         "  -shape NAME            the polytope, by one of the names listed below\n"
          "  -speed N               the 4-D step, 0 (still) to " +
          std::to_string(kSpeedCount - 1) +
          " (fastest); default 3\n"
          "  -fps                   draw the frame rate in a corner\n"
          "  -help, -h              print this text and exit\n"
          "  -version               print the version and exit\n"
-         "Without an option the stored settings hold (\"" + program +
-         " /c\" sets them); the options\n"
-         "hold for this run only.\n"
+         "Where no option is given the stored settings hold (the switch /c sets\n"
+         "them); the options hold for this run only.\n"
          "\n"
          "Shapes, each with the other names it answers to:\n" +
          ShapeLines() +

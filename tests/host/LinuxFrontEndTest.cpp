@@ -374,6 +374,28 @@ TEST_F(RunOverridesTest, OverridesHoldForTheSaverAndAreNeverStored) {
   Overrides = {};
 }
 
+// -delay is the pause between frames: the 4-D turn, a step a frame, goes
+// on at the pace of the frames.
+TEST_F(RunOverridesTest, DelayIsThePauseBetweenFrames) {
+  struct Case {
+    int delayMs;
+    double low, high;  // degrees turned in the first second, at 0.5 a frame
+  };
+  for (const Case& c : {Case{-1, 22, 25.5}, Case{100, 4, 5.5}, Case{10, 45, 50.5}}) {
+    SCOPED_TRACE(c.delayMs);
+    Restart();
+    Overrides = {};
+    Overrides.delayMs = c.delayMs;
+    double turned = -1;
+    hl::At(1005, [&] { turned = render::iTheta; });
+    hl::KeyDown(1100, VK_ESCAPE);
+    EXPECT_EQ(RunWinMain("tesra /s"), 0);
+    EXPECT_GE(turned, c.low);
+    EXPECT_LE(turned, c.high);
+  }
+  Overrides = {};
+}
+
 TEST_F(RunOverridesTest, FrameRateIsDrawnInTheCornerOnlyWhenAsked) {
   for (bool frameRate : {false, true}) {
     SCOPED_TRACE(frameRate);
