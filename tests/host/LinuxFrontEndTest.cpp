@@ -2,11 +2,13 @@
 // reaches the Windows parser, the overrides of one run, and the exit codes
 // and texts of the program itself.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <fstream>
 #include <sstream>
@@ -443,8 +445,18 @@ struct Output {
 };
 
 Output RunTesra(const std::string& arguments, const std::string& env = "TESRA_BACKEND=headless") {
-  const std::string dir = ::testing::TempDir();
-  const std::string out = dir + "tesra-front-end.out", err = dir + "tesra-front-end.err";
+  // A folder of this process's own: ctest runs the cases side by side.
+  struct Folder {
+    std::string path;
+    Folder() {
+      std::string pattern = ::testing::TempDir() + "tesra-front-end-XXXXXX";
+      path = std::string(mkdtemp(pattern.data())) + "/";
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+  };
+  static const Folder folder;
+  const std::string& dir = folder.path;
+  const std::string out = dir + "out", err = dir + "err";
   const std::string command = env + " " TESRA_EXE " " + arguments + " >" + out +
                               " 2>" + err + " </dev/null";
   const int raw = std::system(command.c_str());
