@@ -719,4 +719,36 @@ TEST_F(SaverX11Test, AWindowOfItsOwnIsManagedFollowsItsSizeAndCloses) {
   }
 }
 
+// A window list names each window of the program: WM_NAME, _NET_WM_NAME
+// and WM_CLASS ("tesra", "Tesra"), the picture under xscreensaver too.
+TEST_F(SaverX11Test, EveryWindowNamesTheProgram) {
+  const std::pair<std::vector<std::string>, const char*> runs[] = {
+      {{"/s"}, kSaverTitle}, {{"-root"}, "Tesra"}, {{"-window"}, "Tesra"}, {{"/c"}, kDialogTitle}};
+  const Atom netWmName = XInternAtom(d(), "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(d(), "UTF8_STRING", False);
+  for (const auto& [args, title] : runs) {
+    SCOPED_TRACE(args[0]);
+    Program p;
+    ASSERT_TRUE(Tesra(p, args));
+    const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), title, kStartMs);
+    ASSERT_NE(w, 0u);
+    XClassHint cls{};
+    ASSERT_TRUE(XGetClassHint(d(), w, &cls));
+    EXPECT_STREQ(cls.res_name, "tesra");
+    EXPECT_STREQ(cls.res_class, "Tesra");
+    XFree(cls.res_name);
+    XFree(cls.res_class);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* name = nullptr;
+    ASSERT_EQ(XGetWindowProperty(d(), w, netWmName, 0, 64, False, utf8, &type, &format, &count,
+                                 &after, &name),
+              Success);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name), count), title);
+    if (name) XFree(name);
+    p.Kill();
+  }
+}
+
 }  // namespace
