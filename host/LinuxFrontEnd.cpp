@@ -100,7 +100,8 @@ std::string ReadSwitch(const std::vector<std::string>& rest, const std::string& 
     case 'c':
     case 'C': {
       const bool config = letter == 'c' || letter == 'C';
-      if (value == "scrprev" || value == "ScrPrev" || value == "SCRPREV" || (config && value.empty())) {
+      if (value == "scrprev" || value == "ScrPrev" || value == "SCRPREV" ||
+          (config && value.empty())) {
         command->args.insert(command->args.end(), rest.begin(), rest.end());
         return "";
       }
@@ -165,8 +166,9 @@ LinuxCommand ParseLinuxCommand(const std::vector<std::string>& args, const char*
         name == "window-id" || name == "shape" || name == "speed" || name == "delay";
     if (inline_ && !takesValue) return fail(a + ": -" + name + " takes no value");
     if (takesValue && !inline_ && i + 1 >= args.size()) return fail(a + " needs a value");
-    const std::string value =
-        !takesValue ? std::string() : inline_ ? a.substr(equals + 1) : args[++i];
+    const std::string value = !takesValue ? std::string()
+                              : inline_   ? a.substr(equals + 1)
+                                          : args[++i];
     if (name == "help" || name == "h") {
       command.action = LinuxCommand::kHelp;
       return command;
@@ -238,8 +240,8 @@ LinuxCommand ParseLinuxCommand(const std::vector<std::string>& args, const char*
     // in a window of its own; nothing at all opens the settings dialog.
     const bool options = args.size() > 1;
     o.window = options;
-    command.args = options ? std::vector<std::string>{program, "/p", "0"}
-                           : std::vector<std::string>{program};
+    command.args =
+        options ? std::vector<std::string>{program, "/p", "0"} : std::vector<std::string>{program};
     return command;
   }
   const std::string wrong = ReadSwitch(rest, program, &command);

@@ -7,10 +7,10 @@
 namespace tools {
 
 struct ToolArg {
-  bool option = false;   // a word that names an option
-  std::string name;      // without its dashes or its "=value"
+  bool option = false;  // a word that names an option
+  std::string name;     // without its dashes or its "=value"
   bool inlineValue = false;
-  std::string value;     // after "=", when inlineValue
+  std::string value;  // after "=", when inlineValue
 };
 
 inline ToolArg ReadToolArg(const std::string& word) {

@@ -271,8 +271,10 @@ void SyncGeometry(XWindowRecord& rec) {
   XWindowAttributes a{};
   if (rec.dialog || rec.fullScreen || !XGetWindowAttributes(st.display, rec.xid, &a)) return;
   if (a.width == ClientWidth(*w) && a.height == ClientHeight(*w)) return;
-  const int frameWidth = (w->rect.right - w->rect.left) - (w->clientRect.right - w->clientRect.left);
-  const int frameHeight = (w->rect.bottom - w->rect.top) - (w->clientRect.bottom - w->clientRect.top);
+  const int frameWidth =
+      (w->rect.right - w->rect.left) - (w->clientRect.right - w->clientRect.left);
+  const int frameHeight =
+      (w->rect.bottom - w->rect.top) - (w->clientRect.bottom - w->clientRect.top);
   MoveWindow(rec.handle, w->rect.left, w->rect.top, a.width + frameWidth, a.height + frameHeight,
              TRUE);
 }

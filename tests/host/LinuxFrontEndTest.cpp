@@ -238,10 +238,10 @@ TEST(LinuxFrontEndTest, HelpVersionAndWrongCommandLines) {
 
 TEST(LinuxFrontEndTest, UsageNamesEveryOptionShapeAndStatus) {
   const std::string usage = LinuxUsage("tesra");
-  for (const char* word :
-       {"-root", "-window ", "-window-id", "-delay", "-wireframe", "-opaque", "-turn3d",
-        "-no-turn3d", "-shape", "-speed", "-fps", "-help", "-version", "/s", "/p", "/c", "0x hex",
-        "Exit status: 0", "1 when", "2 for"}) {
+  for (const char* word : {"-root",   "-window ", "-window-id",     "-delay", "-wireframe",
+                           "-opaque", "-turn3d",  "-no-turn3d",     "-shape", "-speed",
+                           "-fps",    "-help",    "-version",       "/s",     "/p",
+                           "/c",      "0x hex",   "Exit status: 0", "1 when", "2 for"}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
   for (const render::ShapeName& s : render::kShapeNames) {
@@ -294,8 +294,8 @@ TEST(ShapeNamesTest, EveryPlaceAgreesWithTheTable) {
   // The dialog's radio buttons, each the name of the shape it stores.
   const std::string dialog = ReadSource("host/resources/ConfigDialog.def");
   const std::pair<const char*, render::Shape> buttons[] = {
-      {"IDC_CUBE", render::Shape::Tesseract}, {"IDC_SIMPLEX", render::Shape::Simplex},
-      {"IDC_CELL16", render::Shape::Cell16},  {"IDC_CELL24", render::Shape::Cell24},
+      {"IDC_CUBE", render::Shape::Tesseract},  {"IDC_SIMPLEX", render::Shape::Simplex},
+      {"IDC_CELL16", render::Shape::Cell16},   {"IDC_CELL24", render::Shape::Cell24},
       {"IDC_CELL120", render::Shape::Cell120}, {"IDC_CELL600", render::Shape::Cell600}};
   for (const auto& [id, shape] : buttons) {
     const std::size_t at = dialog.find(std::string(", ") + id + ",");
@@ -457,8 +457,8 @@ Output RunTesra(const std::string& arguments, const std::string& env = "TESRA_BA
   static const Folder folder;
   const std::string& dir = folder.path;
   const std::string out = dir + "out", err = dir + "err";
-  const std::string command = env + " " TESRA_EXE " " + arguments + " >" + out +
-                              " 2>" + err + " </dev/null";
+  const std::string command =
+      env + " " TESRA_EXE " " + arguments + " >" + out + " 2>" + err + " </dev/null";
   const int raw = std::system(command.c_str());
   auto read = [](const std::string& path) {
     std::ifstream in(path);

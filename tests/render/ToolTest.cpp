@@ -114,8 +114,7 @@ std::set<std::string> RunIn(const std::string& dir, const std::string& args,
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   if (folder) std::filesystem::create_directories(dir + "/" + folder);
-  const std::string command =
-      "cd '" + dir + "' && '" + kTool + "' " + args + " >/dev/null 2>&1";
+  const std::string command = "cd '" + dir + "' && '" + kTool + "' " + args + " >/dev/null 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << args;
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
@@ -138,11 +137,11 @@ TEST(TesraRender, WritesOnlyTheFilesAskedFor) {
 }
 
 TEST(TesraRender, RejectsBadArguments) {
-  for (const char* args :
-       {"--size 0x10", "--size 10", "--shape sphere", "--shape 9-cell", "--frames 0", "--count",
-        "--step -1", "--bogus 1", "frames", "--speed 3", "--preview=1", "--ps=", "--monitors 640x480", "--monitors 640x480+0+0,",
-        "--monitors 0x480+0+0", "--monitors 640x480+0+0@0", "--monitors 640x480+0+0x",
-        "--monitors 16000x10+0+0,10x10+17000+0"}) {
+  for (const char* args : {"--size 0x10", "--size 10", "--shape sphere", "--shape 9-cell",
+                           "--frames 0", "--count", "--step -1", "--bogus 1", "frames", "--speed 3",
+                           "--preview=1", "--ps=", "--monitors 640x480", "--monitors 640x480+0+0,",
+                           "--monitors 0x480+0+0", "--monitors 640x480+0+0@0",
+                           "--monitors 640x480+0+0x", "--monitors 16000x10+0+0,10x10+17000+0"}) {
     EXPECT_EQ(RunTool(args), 2) << args;
   }
 }

@@ -418,7 +418,8 @@ TEST_F(SaverX11Test, WithoutADisplayTheSaverSaysWhichAndEndsWithOne) {
       {{"DISPLAY"}, "DISPLAY is not set"},
       {{"DISPLAY="}, "DISPLAY is empty"},
       {{"DISPLAY=:4095"}, "cannot open the X display \":4095\""},
-      {{"DISPLAY", "TESRA_BACKEND=x11"}, "\"x11\" named by TESRA_BACKEND cannot run: DISPLAY is not set"},
+      {{"DISPLAY", "TESRA_BACKEND=x11"},
+       "\"x11\" named by TESRA_BACKEND cannot run: DISPLAY is not set"},
       {{"DISPLAY=:4095", "TESRA_BACKEND=x11"}, "\":4095\""},
   };
   for (const auto& [env, named] : cases) {

@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
       std::printf("tesra-ps %s\n", TESRA_VERSION);
       return 0;
     }
-    if (a.name != "figure" && a.name != "turn") return Usage(std::string("unknown option ") + argv[i]);
+    if (a.name != "figure" && a.name != "turn")
+      return Usage(std::string("unknown option ") + argv[i]);
     if (!a.inlineValue && i + 1 >= argc) return Usage(std::string(argv[i]) + " needs a value");
     const std::string value = a.inlineValue ? a.value : std::string(argv[++i]);
     if (a.name == "figure") {
