@@ -100,8 +100,8 @@ std::string ReadSwitch(const std::vector<std::string>& rest, const std::string& 
     case 'c':
     case 'C': {
       const bool config = letter == 'c' || letter == 'C';
-      if (value == "scrprev" || value == "ScrPrev" || value == "SCRPREV" ||
-          (config && value.empty())) {
+      const bool scrprev = value == "scrprev" || value == "ScrPrev" || value == "SCRPREV";
+      if ((!config && scrprev) || (config && value.empty())) {
         command->args.insert(command->args.end(), rest.begin(), rest.end());
         return "";
       }

@@ -208,6 +208,7 @@ TEST(LinuxFrontEndTest, HelpVersionAndWrongCommandLines) {
       {{"tesra", "/p", "0x"}, LinuxCommand::kUsageError},
       {{"tesra", "/p", "4294967297"}, LinuxCommand::kUsageError},
       {{"tesra", "/c:12ab"}, LinuxCommand::kUsageError},
+      {{"tesra", "/c", "scrprev"}, LinuxCommand::kUsageError},
       {{"tesra", "--window-id"}, LinuxCommand::kUsageError},
       {{"tesra", "--window-id", "nope"}, LinuxCommand::kUsageError},
       {{"tesra", "--window-id", "-5"}, LinuxCommand::kUsageError},
