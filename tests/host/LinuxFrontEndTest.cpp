@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <set>
 #include <fstream>
@@ -375,6 +376,30 @@ TEST_F(RunOverridesTest, OverridesHoldForTheSaverAndAreNeverStored) {
   ASSERT_TRUE(GetDword(kTesraKey, "Opaque", &opaque));
   EXPECT_EQ(opaque, 1u);
   Overrides = {};
+}
+
+// The program draws each run's start from the seed of its clock and its
+// process, so the one xscreensaver starts on each monitor has its own.
+TEST_F(RunOverridesTest, EachProgramStartsFromAPoseOfItsOwn) {
+  Overrides = {};
+  double plane[3] = {};
+  hl::At(100, [&] {
+    for (int i = 0; i < 3; ++i) plane[i] = render::Plane4U[i];
+  });
+  hl::KeyDown(200, VK_ESCAPE);
+  const long long before = std::time(nullptr);
+  std::string program = "tesra", saver = "/s";
+  char* argv[] = {program.data(), saver.data(), nullptr};
+  EXPECT_EQ(RunLinuxFrontEnd(2, argv), 0);
+  const long long after = std::time(nullptr);
+  EXPECT_TRUE(Overrides.ownStart);
+  bool seeded = false;
+  for (long long t = before; t <= after; ++t)
+    seeded = seeded || Overrides.startSeed == render::SeedFrom(t, GetCurrentProcessId());
+  EXPECT_TRUE(seeded);
+  EXPECT_FALSE(plane[0] == 1 && plane[1] == 0 && plane[2] == 0) << "the fixed start";
+  Overrides = {};
+  render::FixedStart();
 }
 
 // -delay is the pause between frames: the 4-D turn, a step a frame, goes
