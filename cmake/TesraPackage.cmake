@@ -27,10 +27,11 @@ set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME tesra)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS xscreensaver)
 # CPack indents the lines after the summary and turns an empty one into ".".
-set(CPACK_COMPONENT_PROGRAM_DESCRIPTION "tesseract and 4-simplex screen saver
-A tesseract or a regular 4-simplex turning in four-space, projected into
-three-space and onto the screen, as a colour-coded wire frame or with
-opaque shaded faces.
+set(CPACK_COMPONENT_PROGRAM_DESCRIPTION "screen saver of the six regular 4-polytopes
+One of the six regular 4-polytopes (the 5-cell or simplex, the tesseract,
+the 16-cell, the 24-cell, the 120-cell and the 600-cell) turning in
+four-space, projected into three-space and onto the screen, as a
+colour-coded wire frame or with opaque shaded faces.
 
 The program runs as an xscreensaver hack, with its options in
 xscreensaver's settings, and with the switches of a Windows screen saver.

@@ -20,9 +20,15 @@ const Glyph kGlyphs[] = {
 const int kCell = 2;  // pixels per font cell
 const int kMargin = 4;
 
+// The first figure comes once the frames have run for a quarter of a
+// second, so that a saver whose first frame takes long (a large polytope
+// on a busy machine) does not show "--" for seconds; then one a second.
+const DWORD kFirstSpanMs = 250, kSpanMs = 1000;
+
+bool started = false;
 DWORD secondStart = 0;
 int framesInSecond = 0;
-int shownRate = -1;  // -1 until a whole second has passed
+int shownRate = -1;  // -1 until the first span has passed
 
 void PaintText(HDC dc, const std::string& text) {
   const int width = static_cast<int>(text.size()) * 4 * kCell + kCell;
@@ -48,12 +54,22 @@ void PaintText(HDC dc, const std::string& text) {
 
 }  // namespace
 
+void ResetFrameRate() {
+  started = false;
+  framesInSecond = 0;
+  shownRate = -1;
+}
+
 void DrawFrameRate(HWND window) {
   if (!Overrides.frameRate) return;
   const DWORD now = GetTickCount();
-  if (framesInSecond == 0 && shownRate < 0 && secondStart == 0) secondStart = now;
-  ++framesInSecond;
-  if (now - secondStart >= 1000) {
+  if (!started) {
+    started = true;
+    secondStart = now;
+  } else {
+    ++framesInSecond;
+  }
+  if (now - secondStart >= (shownRate < 0 ? kFirstSpanMs : kSpanMs)) {
     shownRate = static_cast<int>(framesInSecond * 1000LL / (now - secondStart));
     framesInSecond = 0;
     secondStart = now;

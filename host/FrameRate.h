@@ -4,7 +4,11 @@
 // font, since our Win32 layer draws no text into windows.
 #include "platform/Win32.h"
 
-// Counts a frame and, when Overrides.frameRate is set, draws the rate of
-// the last whole second over the frame just painted. Does nothing else
-// without --fps, so the picture is the same.
+// Counts a frame and, when Overrides.frameRate is set, draws the rate over
+// the frame just painted: of the first quarter second of frames, then of
+// each whole second. Does nothing else without -fps, so the picture is the
+// same.
 void DrawFrameRate(HWND window);
+
+// Starts counting afresh, for a new saver window.
+void ResetFrameRate();

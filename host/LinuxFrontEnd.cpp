@@ -6,9 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
+#include "host/RunMode.h"
 #include "host/SaverWindow.h"
 #include "platform/Backends.h"
+#include "render/Scene.h"
+#include "render/ShapeNames.h"
 
 #ifndef TESRA_VERSION
 #define TESRA_VERSION "unknown"
@@ -16,50 +20,120 @@
 
 namespace {
 
-// A window id as xscreensaver writes it (0x hex) or in decimal; 0 when the
-// text is not a whole number of that form or does not fit 32 bits, which
-// names no window, so nothing is drawn rather than somewhere unasked.
-unsigned long ParseWindowId(const std::string& text) {
+// A window id as xscreensaver writes it (0x hex) or in decimal, which must
+// fit the 32 bits of an X resource id; false for any other text.
+bool ParseWindowId(const std::string& text, unsigned long* value) {
   const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
   const std::string digits = text.substr(hex ? 2 : 0);
-  if (digits.empty() || digits.size() > 10) return 0;
+  if (digits.empty() || digits.size() > 10) return false;
   for (char c : digits)
     if (!(hex ? std::isxdigit(static_cast<unsigned char>(c))
               : std::isdigit(static_cast<unsigned char>(c))))
-      return 0;
+      return false;
   const unsigned long long v = std::strtoull(digits.c_str(), nullptr, hex ? 16 : 10);
-  return v > 0xFFFFFFFFull ? 0 : static_cast<unsigned long>(v);
+  if (v > 0xFFFFFFFFull) return false;
+  *value = static_cast<unsigned long>(v);
+  return true;
 }
 
-// A whole decimal number in [0, limit); -1 otherwise.
-int ParseIndex(const std::string& text, int limit) {
-  if (text.empty() || text.size() > 3) return -1;
+// A whole decimal number in [low, high]; false otherwise.
+bool ParseNumber(const std::string& text, long low, long high, long* value) {
+  if (text.empty() || text.size() > 9) return false;
   for (char c : text)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
-  const int v = std::atoi(text.c_str());
-  return v < limit ? v : -1;
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  const long v = std::atol(text.c_str());
+  if (v < low || v > high) return false;
+  *value = v;
+  return true;
 }
 
-bool IsHackArgument(const std::string& a) {
-  return a.compare(0, 2, "--") == 0 || a == "-root" || a == "-window-id";
+bool IsLetter(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) != 0;
 }
 
-// "/p 0x200006", "-l:0x200006", "p0x200006": the Windows preview switch
-// with a window id in hex, rewritten in decimal for the module's parser,
-// which reads decimal only. Any other line is left as it is.
-void ReadHexPreview(std::vector<std::string>* rest) {
+// The name of a hack option in `a` ("root" for "-root", "--root" and
+// "--root=..."), or "" when `a` is no option word: a one-letter switch
+// ("-s", "/p:12", "s") or a value.
+std::string OptionName(const std::string& a) {
+  std::size_t start = 0;
+  if (a.compare(0, 2, "--") == 0)
+    start = 2;
+  else if (a.size() > 2 && a[0] == '-' && IsLetter(a[1]) && IsLetter(a[2]))
+    start = 1;
+  else if (a == "-h")
+    return "h";
+  else
+    return "";
+  const std::size_t equals = a.find('=', start);
+  return a.substr(start, equals == std::string::npos ? std::string::npos : equals - start);
+}
+
+const long kMaxDelay = 1000000;  // one second between frames
+
+// Reads the Windows switch and its argument from `rest` into `command`.
+// Returns what is wrong with them, or "" when they are good.
+std::string ReadSwitch(const std::vector<std::string>& rest, const std::string& program,
+                       LinuxCommand* command) {
   std::string line;
-  for (const std::string& a : *rest) line += (line.empty() ? "" : " ") + a;
+  for (const std::string& a : rest) line += (line.empty() ? "" : " ") + a;
   std::size_t i = 0;
   if (i < line.size() && (line[i] == '/' || line[i] == '-')) ++i;
-  if (i >= line.size() || std::strchr("pPlL", line[i]) == nullptr) return;
-  const char mode = line[i++];
-  while (i < line.size() && (line[i] == ' ' || line[i] == ':')) ++i;
-  const std::string id = line.substr(i);
-  if (id.size() < 3 || id[0] != '0' || (id[1] != 'x' && id[1] != 'X')) return;
-  const unsigned long value = ParseWindowId(id);
-  if (!value) return;
-  *rest = {std::string("/") + mode, std::to_string(value)};
+  if (i >= line.size()) return "a switch letter must follow \"" + line + "\"";
+  const char letter = line[i++];
+  // A word, not a switch: Windows would read its first letter only.
+  if (i < line.size() && IsLetter(line[i])) return "unknown option \"" + rest[0] + "\"";
+  std::size_t j = i;
+  while (j < line.size() && (line[j] == ' ' || line[j] == ':')) ++j;
+  const std::string value = line.substr(j);
+  const std::string shown = std::string("/") + letter;
+  command->args = {program};
+  switch (letter) {
+    case 's':
+    case 'S':
+      if (i < line.size()) return shown + " takes nothing after it";
+      command->args.insert(command->args.end(), rest.begin(), rest.end());
+      return "";
+    case 'p':
+    case 'P':
+    case 'l':
+    case 'L':
+    case 'c':
+    case 'C': {
+      const bool config = letter == 'c' || letter == 'C';
+      const bool scrprev = value == "scrprev" || value == "ScrPrev" || value == "SCRPREV";
+      if ((!config && scrprev) || (config && value.empty())) {
+        command->args.insert(command->args.end(), rest.begin(), rest.end());
+        return "";
+      }
+      if (value.empty()) return shown + " needs the id of a window";
+      unsigned long id = 0;
+      if (!ParseWindowId(value, &id))
+        return shown + " takes a window id in decimal or 0x hex, not \"" + value + "\"";
+      command->args.push_back(shown);
+      command->args.push_back(std::to_string(id));
+      command->checkWindow = true;
+      command->window = id;
+      command->windowSource = shown + " " + value;
+      return "";
+    }
+    case 'a':
+    case 'A':
+      return shown + " changes the password of the Windows screen saver, which Linux has not";
+    default:
+      return "unknown switch \"" + rest[0] + "\"";
+  }
+}
+
+// The table of shape names, a line each, indented as the usage is.
+std::string ShapeLines() {
+  std::string lines;
+  for (const render::ShapeName& s : render::kShapeNames) {
+    std::string line = std::string("  ") + s.name;
+    line.resize(25, ' ');
+    for (int i = 0; i < 4 && s.aliases[i]; ++i) line += std::string(i ? ", " : "") + s.aliases[i];
+    lines += line + "\n";
+  }
+  return lines;
 }
 
 }  // namespace
@@ -76,104 +150,147 @@ LinuxCommand ParseLinuxCommand(const std::vector<std::string>& args, const char*
 
   bool root = false, windowGiven = false;
   unsigned long window = 0;
+  std::string windowText;
   std::vector<std::string> rest;
   RunOverrides& o = command.overrides;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (!IsHackArgument(a)) {
+    const std::string name = OptionName(a);
+    if (name.empty()) {
       rest.push_back(a);
       continue;
     }
-    const bool windowId = a == "--window-id" || a == "-window-id";
-    const bool takesValue = windowId || a == "--shape" || a == "--speed";
-    if (takesValue && i + 1 >= args.size()) return fail(a + " needs a value");
-    const std::string value = takesValue ? args[++i] : std::string();
-    if (a == "--help") {
+    const std::size_t equals = a.find('=');
+    const bool inline_ = equals != std::string::npos;
+    const bool takesValue =
+        name == "window-id" || name == "shape" || name == "speed" || name == "delay";
+    if (inline_ && !takesValue) return fail(a + ": -" + name + " takes no value");
+    if (takesValue && !inline_ && i + 1 >= args.size()) return fail(a + " needs a value");
+    const std::string value = !takesValue ? std::string()
+                              : inline_   ? a.substr(equals + 1)
+                                          : args[++i];
+    if (name == "help" || name == "h") {
       command.action = LinuxCommand::kHelp;
       return command;
-    } else if (a == "--version") {
+    } else if (name == "version") {
       command.action = LinuxCommand::kVersion;
       return command;
-    } else if (a == "--root" || a == "-root") {
+    } else if (name == "root") {
       root = true;
-    } else if (windowId) {
+    } else if (name == "window") {
+      o.window = true;
+    } else if (name == "window-id") {
       windowGiven = true;
-      window = ParseWindowId(value);
-    } else if (a == "--wireframe" || a == "--opaque") {
-      o.opaque = a == "--opaque";
-    } else if (a == "--turn3d" || a == "--no-turn3d") {
-      o.rotate3D = a == "--turn3d";
-    } else if (a == "--shape") {
-      o.cube = o.shape = -1;
-      for (int s = 0; s < kShapeNameCount; ++s) {
-        if (value != kShapeNames[s].name) continue;
-        o.cube = kShapeNames[s].cubeSetting;
-        o.shape = kShapeNames[s].shapeSetting;
-      }
-      if (o.cube < 0) return fail("unknown shape \"" + value + "\"");
-    } else if (a == "--speed") {
-      o.speedIndex = ParseIndex(value, kSpeedCount);
-      if (o.speedIndex < 0) return fail("--speed takes 0 to " + std::to_string(kSpeedCount - 1));
-    } else if (a == "--fps") {
+      windowText = a + " " + value;
+      if (!ParseWindowId(value, &window))
+        return fail(a + " takes a window id in decimal or 0x hex, not \"" + value + "\"");
+    } else if (name == "wireframe" || name == "opaque") {
+      o.opaque = name == "opaque";
+    } else if (name == "turn3d" || name == "no-turn3d") {
+      o.rotate3D = name == "turn3d";
+    } else if (name == "shape") {
+      render::Shape shape;
+      if (!render::ShapeFromName(value, &shape))
+        return fail("unknown shape \"" + value + "\" (one of " + render::ShapeNameList() + ")");
+      o.cube = shape == render::Shape::Tesseract ? 1 : 0;
+      o.shape = static_cast<int>(shape);
+    } else if (name == "speed") {
+      long index = 0;
+      if (!ParseNumber(value, 0, kSpeedCount - 1, &index))
+        return fail(a + " takes 0 to " + std::to_string(kSpeedCount - 1) + ", not \"" + value +
+                    "\"");
+      o.speedIndex = static_cast<int>(index);
+    } else if (name == "delay") {
+      long us = 0;
+      if (!ParseNumber(value, 0, kMaxDelay, &us))
+        return fail(a + " takes microseconds from 0 to " + std::to_string(kMaxDelay) + ", not \"" +
+                    value + "\"");
+      o.delayMs = static_cast<int>((us + 500) / 1000);
+    } else if (name == "fps") {
       o.frameRate = true;
     } else {
       return fail("unknown option " + a);
     }
   }
 
-  if (root || windowGiven) {
+  if (o.window && (root || windowGiven)) return fail("-window cannot go with -root or -window-id");
+  if (root || windowGiven || o.window) {
     if (!rest.empty()) return fail("a window option cannot go with \"" + rest[0] + "\"");
-    if (!windowGiven) {
-      if (xscreensaverWindow && *xscreensaverWindow)
-        window = ParseWindowId(xscreensaverWindow);
-      else if (rootWindow)
+    if (o.window) {
+      command.args = {program, "/p", "0"};
+      return command;
+    }
+    command.checkWindow = true;
+    if (windowGiven) {
+      command.windowSource = windowText;
+    } else if (xscreensaverWindow && *xscreensaverWindow) {
+      command.windowSource = std::string("$XSCREENSAVER_WINDOW ") + xscreensaverWindow;
+      if (!ParseWindowId(xscreensaverWindow, &window)) window = 0;
+    } else {
+      command.windowSource = "-root (the root window)";
+      if (rootWindow)
         window = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(rootWindow()));
     }
+    command.window = window;
     command.args = {program, "/p", std::to_string(window)};
     return command;
   }
-  ReadHexPreview(&rest);
-  command.args = {program};
-  command.args.insert(command.args.end(), rest.begin(), rest.end());
+  if (rest.empty()) {
+    // Options without a switch run as a hack started without -root does,
+    // in a window of its own; nothing at all opens the settings dialog.
+    const bool options = args.size() > 1;
+    o.window = options;
+    command.args =
+        options ? std::vector<std::string>{program, "/p", "0"} : std::vector<std::string>{program};
+    return command;
+  }
+  const std::string wrong = ReadSwitch(rest, program, &command);
+  if (!wrong.empty()) return fail(wrong);
   return command;
 }
 
 std::string LinuxUsage(const std::string& program) {
-  std::string shapes;
-  for (int s = 0; s < kShapeNameCount; ++s)
-    shapes += std::string(s ? ", " : "") + kShapeNames[s].name;
   return "Usage: " + program +
          " [OPTION]... [SWITCH]\n"
-         "A tesseract or a 4-simplex turning in four-space; a screen saver and\n"
-         "an xscreensaver hack.\n"
+         "One of the six regular 4-polytopes turning in four-space: a screen saver\n"
+         "and an xscreensaver hack.\n"
          "\n"
-         "Options of the hack:\n"
-         "  --root, -root          draw into $XSCREENSAVER_WINDOW, or into the root\n"
+         "Options, with one dash or two (-root or --root; a value also as -shape=NAME):\n"
+         "  -root                  draw into $XSCREENSAVER_WINDOW, or into the root\n"
          "                         window when it is not set\n"
-         "  --window-id ID         draw into the window ID (decimal or 0x hex);\n"
-         "  -window-id ID          it wins over --root\n"
-         "  --wireframe            draw the wire frame\n"
-         "  --opaque               draw opaque shaded faces\n"
-         "  --turn3d, --no-turn3d  turn the projected 3-D image, or not\n"
-         "  --shape NAME           the polytope: " +
-         shapes +
-         "\n"
-         "  --speed N              the 4-D step, 0 (still) to " +
+         "  -window                draw in a window of its own (closed by its close\n"
+         "                         button or Escape)\n"
+         "  -window-id ID          draw into the window ID (decimal or 0x hex);\n"
+         "                         it wins over -root\n"
+         "  -delay MICROSECONDS    the pause between frames, 0 to " +
+         std::to_string(kMaxDelay) +
+         "; default 20000\n"
+         "                         (50 frames a second); below 10000 as 10000\n"
+         "  -wireframe             draw the wire frame\n"
+         "  -opaque                draw opaque shaded faces\n"
+         "  -turn3d, -no-turn3d    turn the projected 3-D image, or not\n"
+         "  -shape NAME            the polytope, by one of the names listed below\n"
+         "  -speed N               the 4-D step, 0 (still) to " +
          std::to_string(kSpeedCount - 1) +
-         " (fastest)\n"
-         "  --fps                  draw the frame rate in a corner\n"
-         "  --help                 print this text and exit\n"
-         "  --version              print the version and exit\n"
-         "These options hold for this run only; the stored settings stay.\n"
+         " (fastest); default 3\n"
+         "  -fps                   draw the frame rate in a corner\n"
+         "  -help, -h              print this text and exit\n"
+         "  -version               print the version and exit\n"
+         "Where no option is given the stored settings hold (the switch /c sets\n"
+         "them); the options hold for this run only.\n"
+         "\n"
+         "Shapes, each with the other names it answers to:\n" +
+         ShapeLines() +
          "\n"
          "Switches, as on Windows:\n"
          "  /s                     run full screen\n"
          "  /p ID                  draw into the window ID (decimal, or 0x hex as\n"
          "                         xwininfo prints it)\n"
-         "  /c                     open the settings dialog (also with no argument)\n"
-         "  /a ID                  change the password (Windows only)\n"
+         "  /c [ID]                open the settings dialog (also with no argument)\n"
          "\n"
-         "Exit status: 0, or 2 for a wrong option.\n";
+         "Exit status: 0 when the run ended as asked; 1 when the display or the\n"
+         "window named cannot be used, or the display went away; 2 for a wrong\n"
+         "option or switch.\n";
 }
 
 std::string LinuxVersion() {
@@ -199,10 +316,35 @@ int RunLinuxFrontEnd(int argc, char** argv) {
     case LinuxCommand::kRun:
       break;
   }
+  // Each way the run cannot start says so in one line and ends with 1.
+  if (!platform::DisplayReady()) return 1;
+  if (command.checkWindow) {
+    RECT area{};
+    if (!command.window ||
+        !GetWindowRect(reinterpret_cast<HWND>(std::uintptr_t{command.window}), &area)) {
+      std::fprintf(stderr, "%s: %s names no window on %s\n", program.c_str(),
+                   command.windowSource.c_str(), platform::DisplayName().c_str());
+      return 1;
+    }
+  }
   Overrides = command.overrides;
+  // xscreensaver starts one program per monitor at the same moment: each
+  // starts from a pose and a rotation of its own.
+  Overrides.ownStart = true;
+  Overrides.startSeed =
+      render::SeedFrom(static_cast<long long>(std::time(nullptr)), GetCurrentProcessId());
   std::vector<std::string> args = command.args;
   std::vector<char*> pointers;
   for (std::string& a : args) pointers.push_back(a.data());
   pointers.push_back(nullptr);
-  return platform::RunWinMain(static_cast<int>(args.size()), pointers.data());
+  hScrWindow = NULL;
+  const int status = platform::RunWinMain(static_cast<int>(args.size()), pointers.data());
+  // The layer said why on standard error when the display went away.
+  if (platform::DisplayLost()) return 1;
+  if ((ScrMode == smSaver || ScrMode == smPreview) && !hScrWindow) {
+    std::fprintf(stderr, "%s: the saver's window could not be made on %s\n", program.c_str(),
+                 platform::DisplayName().c_str());
+    return 1;
+  }
+  return status;
 }

@@ -11,19 +11,13 @@ struct RunOverrides {
   int shape = -1;          // a ShapeSetting value, -1 the stored setting
   int speedIndex = -1;     // a SpeedTable index, -1 the start value
   bool frameRate = false;  // draw the frame rate in a corner
+  int delayMs = -1;        // milliseconds between frames, -1 the saver's own
+  bool window = false;     // a window of its own instead of a preview parent
+  bool ownStart = false;   // start from a pose of its own, drawn from startSeed
+  unsigned startSeed = 0;
 };
 
 extern RunOverrides Overrides;
-
-// One shape the command line can name, with the CubeSetting and the
-// ShapeSetting it stands for.
-struct ShapeName {
-  const char* name;
-  int cubeSetting;
-  int shapeSetting;
-};
-extern const ShapeName kShapeNames[];
-extern const int kShapeNameCount;
 
 // Lays Overrides over the settings just read from the registry and over
 // SpeedIndex. WinMain calls it for the saver and the preview only, so the

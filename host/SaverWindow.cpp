@@ -7,10 +7,12 @@
 #include "host/FrameRate.h"
 #include "host/Password.h"
 #include "host/RunMode.h"
+#include "host/RunOverrides.h"
 #include "host/SaverMonitors.h"
 #include "host/SaverSettings.h"
 #include "render/Options.h"
 #include "render/Entry.h"
+#include "render/Scene.h"
 
 // Contents: the speed table, the command keys, the close rules, the window
 // procedure, DoSaver.
@@ -20,6 +22,18 @@ HWND hScrWindow = NULL;
 const double SpeedTable[] = {0, 0.125, 0.25, 0.5, 1, 2, 3, 4, 5, 6, 8, 9};
 const int kSpeedCount = sizeof SpeedTable / sizeof SpeedTable[0];
 int SpeedIndex = 3;
+
+namespace {
+// The preview's title. On Linux the preview is also the full-screen picture
+// under xscreensaver (-root), which a window list shows as the program.
+#ifdef _WIN32
+constexpr const char* kPreviewTitle = "TesraPreview";
+#else
+constexpr const char* kPreviewTitle = "Tesra";
+#endif
+// The size of the window of its own (-window), decorations included.
+constexpr int kOwnWindowWidth = 800, kOwnWindowHeight = 600;
+}  // namespace
 
 namespace {
 
@@ -112,7 +126,9 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
       ss->Window = window;
       GetCursorPos(&ss->StartCursor);
       ss->StartTick = GetTickCount();
-      ss->TimerId = static_cast<unsigned int>(SetTimer(window, 0, kFrameMs, NULL));
+      ResetFrameRate();
+      ss->TimerId = static_cast<unsigned int>(
+          SetTimer(window, 0, Overrides.delayMs >= 0 ? Overrides.delayMs : kFrameMs, NULL));
       break;
 
     case WM_TIMER:
@@ -153,7 +169,18 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
       }
       break;
 
+    case WM_SIZE:
+      // A window of its own that the user resizes: the next frame sets the
+      // scene up afresh for the new size.
+      if (Overrides.window && window == hScrWindow) render::Terminate();
+      break;
+
     case WM_KEYDOWN:
+      if (Overrides.window && wParam == VK_ESCAPE) {
+        DestroyWindow(window);
+        return 0;
+      }
+      [[fallthrough]];
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -212,13 +239,22 @@ void DoSaver(HWND parent) {
   render::ShapeOption = static_cast<render::Shape>(ss->ShapeSetting);
   render::Rotate3D = ss->Rotate3DSetting != 0;
   render::dTheta4 = SpeedTable[SpeedIndex];
+  if (Overrides.ownStart)
+    render::StartFromSeed(Overrides.startSeed);
+  else
+    render::FixedStart();
 
-  if (ScrMode == smPreview) {
+  if (ScrMode == smPreview && Overrides.window) {
+    // A window of its own, as an xscreensaver hack runs without -root.
+    render::SetMonitors({});
+    hScrWindow = CreateWindowExA(0, "ScrClass", "Tesra", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 80, 60,
+                                 kOwnWindowWidth, kOwnWindowHeight, NULL, NULL, hInstance, NULL);
+  } else if (ScrMode == smPreview) {
     // The preview draws into its one window at scale 1.
     render::SetMonitors({});
     RECT area = {};
     GetWindowRect(parent, &area);
-    hScrWindow = CreateWindowExA(0, "ScrClass", "TesraPreview", WS_CHILD | WS_VISIBLE, 0, 0,
+    hScrWindow = CreateWindowExA(0, "ScrClass", kPreviewTitle, WS_CHILD | WS_VISIBLE, 0, 0,
                                  area.right - area.left, area.bottom - area.top, parent, NULL,
                                  hInstance, NULL);
   } else {

@@ -4,6 +4,7 @@
 // objects and dialogs; a back end only shows windows, delivers input and
 // keeps time. Input comes back into the core through platform/Input.h.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Surface.h"
@@ -94,6 +95,12 @@ struct Backend {
   // FindOrAdoptWindow adopts), so that a preview into it covers the
   // screen; null slot or null result: the back end has none.
   HWND (*rootWindow)() = nullptr;
+  // True once the display went away under the running program (the X
+  // server ended); a null slot: it cannot.
+  bool (*lost)() = nullptr;
+  // The display shown on, for messages ("the X display \":1\""); null slot:
+  // the back end's name.
+  std::string (*displayName)() = nullptr;
 };
 
 // The back end in use, selecting one if none is yet; null when none can run.
@@ -101,10 +108,15 @@ const Backend* CurrentBackend();
 // The back end in use without selecting one.
 const Backend* SelectedBackend();
 
-// Factories: null when the back end cannot run here.
+// Factories: null when the back end cannot run here, after saying why
+// with SetBackendFailure when there is more to say than its name.
 const Backend* CreateHeadlessBackend();
 #ifdef TESRA_HAVE_X11
 const Backend* CreateX11Backend();
 #endif
+
+// Why the factory that runs now cannot give its back end: the cause and
+// the display tried, in words that follow "tesra: ".
+void SetBackendFailure(const std::string& why);
 
 }  // namespace platform::detail

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/Backend.h"
 #include "platform/Backends.h"
@@ -28,17 +29,35 @@ const Entry kBackends[] = {
 
 const Backend* current = nullptr;
 bool triedAutomatic = false;
+std::string failure;  // why the last factory that ran gave nothing
 
 const Backend* Choose(const char* name) {
+  failure.clear();
   for (const Entry& e : kBackends) {
     if (name ? std::strcmp(name, e.name) != 0 : e.onDemand) continue;
     if (const Backend* b = e.create()) return b;
-    if (name) return nullptr;
+    if (name) break;
   }
   return nullptr;
 }
 
+std::string BuiltNames() {
+  std::string names;
+  for (const Entry& e : kBackends) names += std::string(names.empty() ? "" : ", ") + e.name;
+  return names;
+}
+
+bool IsBuilt(const char* name) {
+  for (const Entry& e : kBackends)
+    if (std::strcmp(name, e.name) == 0) return true;
+  return false;
+}
+
 }  // namespace
+
+void SetBackendFailure(const std::string& why) {
+  failure = why;
+}
 
 const Backend* SelectedBackend() {
   return current;
@@ -50,14 +69,17 @@ const Backend* CurrentBackend() {
   const char* wanted = std::getenv("TESRA_BACKEND");
   if (wanted && !*wanted) wanted = nullptr;
   current = Choose(wanted);
+  // One line that names the cause and the display tried.
   if (!current) {
-    if (wanted)
-      std::fprintf(stderr, "tesra: the back end \"%s\" named by TESRA_BACKEND cannot run\n",
-                   wanted);
+    if (wanted && !IsBuilt(wanted))
+      std::fprintf(stderr, "tesra: TESRA_BACKEND names \"%s\", which is none of %s\n", wanted,
+                   BuiltNames().c_str());
+    else if (wanted)
+      std::fprintf(stderr, "tesra: the back end \"%s\" named by TESRA_BACKEND cannot run%s%s\n",
+                   wanted, failure.empty() ? "" : ": ", failure.c_str());
     else
-      std::fprintf(stderr,
-                   "tesra: no display back end can run (TESRA_BACKEND=headless selects the "
-                   "in-memory one)\n");
+      std::fprintf(stderr, "tesra: %s (TESRA_BACKEND=headless selects the in-memory back end)\n",
+                   failure.empty() ? "no display back end can run" : failure.c_str());
   }
   return current;
 }
@@ -80,6 +102,21 @@ bool platform::SelectBackend(const char* name) {
 const char* platform::CurrentBackendName() {
   const platform::detail::Backend* b = platform::detail::SelectedBackend();
   return b ? b->name : nullptr;
+}
+
+bool platform::DisplayReady() {
+  return platform::detail::CurrentBackend() != nullptr;
+}
+
+bool platform::DisplayLost() {
+  const platform::detail::Backend* b = platform::detail::SelectedBackend();
+  return b && b->lost && b->lost();
+}
+
+std::string platform::DisplayName() {
+  const platform::detail::Backend* b = platform::detail::SelectedBackend();
+  if (!b) return "no display";
+  return b->displayName ? b->displayName() : std::string("the ") + b->name + " back end";
 }
 
 HWND platform::ScreenRootWindow() {

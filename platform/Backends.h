@@ -17,6 +17,8 @@
 // Memory device contexts, bitmaps, the registry and the kernel calls work
 // without any back end.
 
+#include <string>
+
 #include "platform/Win32.h"
 
 namespace platform {
@@ -42,5 +44,18 @@ int RunWinMain(int argc, char** argv);
 // like the first window call; null when none can run or the one in use has
 // no such window (headless).
 HWND ScreenRootWindow();
+
+// Selects a back end like the first window call; false when none can run,
+// after one line on standard error that names the cause and the display
+// tried.
+bool DisplayReady();
+
+// True when the display of the back end in use went away during the run
+// (the X server ended): the program did not end by its own choice.
+bool DisplayLost();
+
+// The display in use, for messages: "the X display \":1\"", "the headless
+// back end"; "no display" before one is selected.
+std::string DisplayName();
 
 }  // namespace platform

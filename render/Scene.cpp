@@ -6,6 +6,8 @@
 
 #include "numeric/Constants.h"
 #include "render/Areas.h"
+#include "numeric/Random.h"
+#include "render/Motion.h"
 #include "render/Options.h"
 #include "render/Entry.h"
 
@@ -90,6 +92,20 @@ linalg::Column Centroid(const polytope::PComplex& p, const polytope::Face& cell)
 
 }  // namespace
 
+namespace {
+bool startSeeded = false;
+unsigned startSeed = 0;
+}  // namespace
+
+void StartFromSeed(unsigned seed) {
+  startSeeded = true;
+  startSeed = seed;
+}
+
+void FixedStart() {
+  startSeeded = false;
+}
+
 unsigned SeedFrom(long long time, unsigned long processId) {
   // The id is spread over all bits by an odd multiplier, so that neither
   // neighbouring ids nor neighbouring seconds give neighbouring seeds that
@@ -147,6 +163,16 @@ void Initialize(HWND window) {
   Set(Plane3U, 1, 0, 0);
   Set(Plane3V, 0, 0, -1);
   RevolutionsPerPlane = 2;
+
+  if (startSeeded) {
+    std::srand(startSeed);
+    double x, y, z;
+    GetRandom(x, y, z);
+    Set(Plane4U, x, y, z, 0);
+    // On the grid of the step, where the turn keeps the angle.
+    iTheta = std::floor(numeric::Random() * 360 / dTheta4) * dTheta4;
+    Theta3 = std::floor(numeric::Random() * 360);
+  }
 
   LX = 3;
   LY = 5;

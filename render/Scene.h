@@ -79,6 +79,16 @@ extern HBITMAP MemBitmap;
 // xscreensaver starts them) draw different planes.
 unsigned SeedFrom(long long time, unsigned long processId);
 
+// A start of its own for the scenes that Initialize sets up from now on: the
+// generator is seeded with `seed` and the first 4-D plane, the angle in it
+// and the angle of the 3-D turn are drawn from it, so that programs started
+// together (one per monitor) show scenes of their own, and one seed gives
+// the same run again. Without it every scene starts from the same pose and
+// the seed comes from the clock and the process.
+void StartFromSeed(unsigned seed);
+// Back to that fixed start.
+void FixedStart();
+
 // Sets up the scene for the polytope just built in Polytope; window's client
 // rectangle becomes the drawing area.
 void Initialize(HWND window);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The README's pictures in docs/: frames of tesra-render (the opaque and the
-# wire tesseract, the simplex), an animated GIF of the turning tesseract,
-# and the settings dialog of "tesra /c" in a private Xvfb. Needs the native
-# build and ImageMagick; run again after a change of the picture.
+# The README's pictures in docs/: a gallery of tesra-render frames (each of
+# the six shapes as a wire frame and with opaque faces, at a pose where its
+# cells show in their four-dimensional perspective), an animated GIF of the
+# turning tesseract, and the settings dialog of "tesra /c" in a private
+# Xvfb. Needs the native build and ImageMagick; run again after a change of
+# the picture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 render=build/native/tools/tesra-render/tesra-render
@@ -17,19 +19,33 @@ cleanup() {
 }
 trap cleanup EXIT
 
-still() {  # name, frame, options...
-  local name=$1 frame=$2
-  shift 2
-  "$render" --size 400x300 --seed 7 --frames "$frame" --out "$tmp/$name" "$@" >/dev/null
-  convert "$tmp/$name-$(printf %05d "$frame").png" -strip PNG8:"docs/$name.png"
+still() {  # shape, mode, seed, frame: docs/gallery/SHAPE-MODE.png
+  local shape=$1 mode=$2 seed=$3 frame=$4
+  "$render" --size 400x300 --seed "$seed" --shape "$shape" --mode "$mode" --frames "$frame" \
+    --out "$tmp/$shape-$mode" >/dev/null
+  convert "$tmp/$shape-$mode-$(printf %05d "$frame").png" -strip PNG8:"docs/gallery/$shape-$mode.png"
 }
-still tesseract-opaque 150 --shape cube --mode opaque
-still tesseract-wire 150 --shape cube --mode wire
-still simplex-opaque 500 --shape simplex --mode opaque
+# Seeds and frames chosen by looking at many: the simplex's fifth vertex
+# inside the tetrahedron of the other four, the tesseract's cube inside a
+# cube, and opaque poses that show three cells or more, each bent by the
+# perspective from four-space.
+mkdir -p docs/gallery
+still simplex wire 5 180
+still simplex opaque 7 40
+still tesseract wire 7 150
+still tesseract opaque 21 220
+still 16-cell wire 7 90
+still 16-cell opaque 22 260
+still 24-cell wire 7 60
+still 24-cell opaque 7 380
+still 120-cell wire 7 120
+still 120-cell opaque 7 150
+still 600-cell wire 7 60
+still 600-cell opaque 7 350
 
 # About four seconds at 25 frames a second, every second frame of the saver.
 frames=$(seq -s, 2 2 200)
-"$render" --size 320x240 --seed 7 --speed 1 --shape cube --mode opaque --frames "$frames" \
+"$render" --size 320x240 --seed 7 --step 1 --shape tesseract --mode opaque --frames "$frames" \
   --out "$tmp/turn" >/dev/null
 convert -delay 4 -loop 0 "$tmp"/turn-*.png -fuzz 2% -layers Optimize docs/tesseract-turning.gif
 
@@ -46,4 +62,4 @@ done
 sleep 0.5
 import -window "$dialog" -strip PNG8:docs/settings-dialog.png
 
-ls -l docs/*.png docs/*.gif
+ls -l docs/*.png docs/*.gif docs/gallery/*.png

@@ -27,7 +27,7 @@ mode:		one
 selected:	0
 lock:		False
 splash:		False
-programs:	"Tesra" tesra --root \\n
+programs:	"Tesra" tesra -root \\n
 CONF
 chown -R "$user" "$home"
 chmod 755 "$home"

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "platform/Backend.h"
@@ -47,6 +48,12 @@ int OnIoError(Display*) {
 void OnIoErrorExit(Display*, void*) {
   Get().lost = true;
   ConnectionEnded();
+}
+
+// $DISPLAY as a message quotes it.
+std::string DisplayText() {
+  const char* name = std::getenv("DISPLAY");
+  return std::string("the X display \"") + (name ? name : "") + "\"";
 }
 
 int LowBit(unsigned long mask) {
@@ -170,6 +177,8 @@ const platform::detail::Backend& Table() {
     b.windowDrawn = WindowDrawn;
     b.monitors = Monitors;
     b.rootWindow = RootWindowHandle;
+    b.lost = [] { return Get().lost; };
+    b.displayName = DisplayText;
     return b;
   }();
   return table;
@@ -233,14 +242,24 @@ void Close(State& st) {
 }
 
 bool Open(State& st) {
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name) {
+    platform::detail::SetBackendFailure(name ? "DISPLAY is empty: no X display to open"
+                                             : "DISPLAY is not set: no X display to open");
+    return false;
+  }
   Display* display = XOpenDisplay(nullptr);
-  if (!display) return false;
+  if (!display) {
+    platform::detail::SetBackendFailure("cannot open " + DisplayText() +
+                                        " named by DISPLAY: no X server answers there");
+    return false;
+  }
   st.display = display;
   st.screen = DefaultScreen(display);
   st.root = RootWindow(display, st.screen);
   if (!ReadVisual(st)) {
-    std::fprintf(stderr,
-                 "tesra: the X server's default visual is not TrueColor of 15 bits or more\n");
+    platform::detail::SetBackendFailure(DisplayText() +
+                                        " has no TrueColor default visual of 15 bits or more");
     XCloseDisplay(display);
     st = State{};
     return false;

@@ -3,6 +3,7 @@
 // Cancel (or the only button). It runs its own loop on the connection, as
 // a system message box does, and returns the id of the button chosen.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,11 @@ int MessageBox(HWND, const char* text, const char* caption, UINT type) {
                                    static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
                                    st.depth, InputOutput, st.visual, CWBackPixel | CWEventMask, &a);
   XStoreName(st.display, box, caption);
+  XChangeProperty(st.display, box, st.netWmName, st.utf8String, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(caption),
+                  static_cast<int>(std::strlen(caption)));
+  XClassHint cls{const_cast<char*>("tesra"), const_cast<char*>("Tesra")};
+  XSetClassHint(st.display, box, &cls);
   XSetWMProtocols(st.display, box, &st.wmDeleteWindow, 1);
   XMapRaised(st.display, box);
 

@@ -106,8 +106,6 @@ bool WindowCreated(HWND handle) {
 
   if (!foreignParent) {
     XSetWMProtocols(st.display, xid, &st.wmDeleteWindow, 1);
-    XClassHint cls{const_cast<char*>("tesra"), const_cast<char*>("Tesra")};
-    XSetClassHint(st.display, xid, &cls);
     XSizeHints hints{};
     hints.flags = PPosition | PSize;
     hints.x = x;
@@ -149,6 +147,9 @@ bool WindowCreated(HWND handle) {
     }
   }
   SetTitle(st, xid, w->title);
+  // Every window, a preview child too, is the program's for a window list.
+  XClassHint cls{const_cast<char*>("tesra"), const_cast<char*>("Tesra")};
+  XSetClassHint(st.display, xid, &cls);
   st.byXid[xid] = handle;
   st.windows[handle] = std::move(rec);
   XFlush(st.display);
@@ -265,6 +266,17 @@ void SyncGeometry(XWindowRecord& rec) {
   if (!XTranslateCoordinates(st.display, rec.xid, st.root, 0, 0, &x, &y, &child)) return;
   const int dx = x - w->clientRect.left, dy = y - w->clientRect.top;
   if (dx || dy) OffsetTree(*w, dx, dy);
+  // A resizable window that the user (or the window manager) resized: the
+  // program learns its new size as a Win32 program does, by WM_SIZE.
+  XWindowAttributes a{};
+  if (rec.dialog || rec.fullScreen || !XGetWindowAttributes(st.display, rec.xid, &a)) return;
+  if (a.width == ClientWidth(*w) && a.height == ClientHeight(*w)) return;
+  const int frameWidth =
+      (w->rect.right - w->rect.left) - (w->clientRect.right - w->clientRect.left);
+  const int frameHeight =
+      (w->rect.bottom - w->rect.top) - (w->clientRect.bottom - w->clientRect.top);
+  MoveWindow(rec.handle, w->rect.left, w->rect.top, a.width + frameWidth, a.height + frameHeight,
+             TRUE);
 }
 
 }  // namespace platform::x11

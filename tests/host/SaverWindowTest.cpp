@@ -493,7 +493,7 @@ TEST_F(PreviewTest, ChildOfTheParentIgnoringAllInput) {
   EXPECT_EQ(RunWinMain(Line().c_str()), 0);
   EXPECT_TRUE(hl::Report().stopped) << "preview closed on input";
   ASSERT_NE(child, nullptr);
-  EXPECT_STREQ(title, "TesraPreview");
+  EXPECT_STREQ(title, "Tesra");  // "TesraPreview" on Windows
   EXPECT_TRUE(render::Opaque);
   EXPECT_EQ(childArea.right - childArea.left, parentArea.right - parentArea.left);
   EXPECT_EQ(childArea.bottom - childArea.top, parentArea.bottom - parentArea.top);

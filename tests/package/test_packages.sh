@@ -64,13 +64,13 @@ echo "$help" | grep -q '^Usage: /usr/bin/tesra' || fail "the installed tesra --h
 [ "$(/usr/bin/tesra --version)" = "tesra $version" ] || fail "the installed tesra has another version"
 [ "$(man -w 6 tesra)" = /usr/share/man/man6/tesra.6.gz ] || fail "man does not find tesra(6)"
 man_text=$(MANWIDTH=80 man 6 tesra 2>&1)
-for word in --window-id --fps /s KEYS XSCREENSAVER_WINDOW registry.reg; do
+for word in -window-id -delay -fps "EXIT STATUS" /s KEYS XSCREENSAVER_WINDOW registry.reg; do
   echo "$man_text" | grep -q -- "$word" || fail "tesra(6) does not mention $word"
 done
 
 echo "=== the installed hack against Xvfb"
 start_xvfb
-env -u XSCREENSAVER_WINDOW XDG_CONFIG_HOME="$scratch" /usr/libexec/xscreensaver/tesra --root --wireframe &
+env -u XSCREENSAVER_WINDOW XDG_CONFIG_HOME="$scratch" /usr/libexec/xscreensaver/tesra -root -wireframe &
 TESRA_PID=$!
 sleep 1.5
 kill -0 "$TESRA_PID" 2>/dev/null || fail "the installed hack ended at once"

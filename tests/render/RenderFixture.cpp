@@ -9,6 +9,7 @@ namespace tesra_test {
 
 void ResetRenderOptions() {
   render::ResetOptions();
+  render::FixedStart();
   // The host sets its default speed before the first frame.
   render::dTheta4 = 0.5;
 }

@@ -37,6 +37,51 @@ TEST_F(RenderScene, FirstFrameSizesTheBookkeepingToTheTesseract) {
   EXPECT_NE(render::MemDC, nullptr);
 }
 
+// The pose a first frame shows, and the plane the turn takes after it.
+struct Start {
+  double u[4], theta4, theta3, next[3];
+  bool operator==(const Start& o) const {
+    for (int i = 0; i < 4; ++i)
+      if (u[i] != o.u[i]) return false;
+    return theta4 == o.theta4 && theta3 == o.theta3 && next[0] == o.next[0] &&
+           next[1] == o.next[1] && next[2] == o.next[2];
+  }
+};
+
+// One program per monitor, started together under xscreensaver: each seed
+// gives a start of its own, and the same seed the same run again.
+TEST_F(RenderScene, ASeededStartIsOneOfItsOwnAndRepeats) {
+  auto start = [&](const unsigned* seed) {
+    TearDown();
+    SetUp();
+    if (seed) render::StartFromSeed(*seed);
+    render::Rotate3D = true;
+    render::RevolutionsPerPlane = 1;
+    FirstFrame(320, 200);
+    Start s{};
+    for (int i = 0; i < 4; ++i) s.u[i] = render::Plane4U[i];
+    s.theta4 = render::iTheta;
+    s.theta3 = render::Theta3;
+    render::dTheta4 = 90;  // to the next plane in a few frames
+    for (int i = 0; i < 5; ++i) Frame();
+    for (int i = 0; i < 3; ++i) s.next[i] = render::Plane4U[i];
+    return s;
+  };
+  const unsigned one = render::SeedFrom(1766400000, 4242), two = render::SeedFrom(1766400000, 4243);
+  const Start a = start(&one), b = start(&two), again = start(&one);
+  EXPECT_TRUE(a == again);
+  EXPECT_FALSE(a == b);
+  EXPECT_NE(a.theta4, b.theta4);
+  EXPECT_EQ(a.u[3], 0) << "the plane keeps the fourth axis";
+  // Without a seed every scene starts from the same pose.
+  const Start fixed = start(nullptr);
+  EXPECT_EQ(fixed.u[0], 1);
+  EXPECT_EQ(fixed.u[1], 0);
+  EXPECT_EQ(fixed.u[2], 0);
+  EXPECT_EQ(fixed.theta4, 0.5);  // one step of the default speed
+  EXPECT_EQ(fixed.theta3, 1);
+}
+
 TEST_F(RenderScene, CellCentroidsOfTheTesseractAreTheUnitAxes) {
   FirstFrame(64, 64);
   int seen[4][2] = {};

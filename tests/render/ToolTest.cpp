@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -106,12 +108,40 @@ TEST(TesraRender, MonitorLayoutRendersTheVirtualScreen) {
   EXPECT_EQ(corner, 0);
 }
 
+// What a run writes into a folder of its own, as the names it leaves there.
+std::set<std::string> RunIn(const std::string& dir, const std::string& args,
+                            const char* folder = nullptr) {
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  if (folder) std::filesystem::create_directories(dir + "/" + folder);
+  const std::string command = "cd '" + dir + "' && '" + kTool + "' " + args + " >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << args;
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+    if (entry.is_regular_file())
+      names.insert(std::filesystem::relative(entry.path(), dir).string());
+  return names;
+}
+
+TEST(TesraRender, WritesOnlyTheFilesAskedFor) {
+  const std::string dir = kDir + "/asked";
+  using Names = std::set<std::string>;
+  // The PostScript alone: no frame lands in the current folder.
+  EXPECT_EQ(RunIn(dir, "--preview --seed 3 --ps wire.ps"), Names{"wire.ps"});
+  EXPECT_EQ(RunIn(dir, "--preview -ps=wire.ps --frames 2"), (Names{"frame-00002.png", "wire.ps"}));
+  // A prefix that names a folder puts frame-NNNNN.png in it.
+  EXPECT_EQ(RunIn(dir, "--preview --count 2 --out shots/", "shots"),
+            (Names{"shots/frame-00001.png", "shots/frame-00002.png"}));
+  EXPECT_EQ(RunIn(dir, "-preview -out more", "more"), Names{"more/frame-00001.png"});
+  EXPECT_EQ(RunIn(dir, "--preview --out more-"), Names{"more--00001.png"});
+}
+
 TEST(TesraRender, RejectsBadArguments) {
-  for (const char* args :
-       {"--size 0x10", "--size 10", "--shape sphere", "--shape 8-cell", "--frames 0", "--count",
-        "--speed -1", "--bogus 1", "--monitors 640x480", "--monitors 640x480+0+0,",
-        "--monitors 0x480+0+0", "--monitors 640x480+0+0@0", "--monitors 640x480+0+0x",
-        "--monitors 16000x10+0+0,10x10+17000+0"}) {
+  for (const char* args : {"--size 0x10", "--size 10", "--shape sphere", "--shape 9-cell",
+                           "--frames 0", "--count", "--step -1", "--bogus 1", "frames", "--speed 3",
+                           "--preview=1", "--ps=", "--monitors 640x480", "--monitors 640x480+0+0,",
+                           "--monitors 0x480+0+0", "--monitors 640x480+0+0@0",
+                           "--monitors 640x480+0+0x", "--monitors 16000x10+0+0,10x10+17000+0"}) {
     EXPECT_EQ(RunTool(args), 2) << args;
   }
 }

@@ -80,14 +80,14 @@ TEST_F(TesraPsTest, FailuresAreReportedWithAStatus) {
   EXPECT_EQ(1, cannot.status);
   EXPECT_NE(std::string::npos, cannot.err.find("cannot create"));
 
-  const char* usage[] = {"", "--figure sphere x.ps", "--turn abc x.ps", "--bogus x.ps",
-                         "a.ps b.ps"};
+  const char* usage[] = {
+      "",        "--figure sphere x.ps", "-turn abc x.ps", "--bogus x.ps", "a.ps b.ps",
+      "-figure", "--turn=x x.ps"};
   for (const char* args : usage) {
     const ToolRun r = Tool(args);
     EXPECT_EQ(2, r.status) << args;
-    EXPECT_NE(std::string::npos, r.err.find("usage:")) << args;
+    EXPECT_NE(std::string::npos, r.err.find("Usage:")) << args;
   }
-  EXPECT_EQ(0, Tool("--help").status);
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <X11/extensions/Xfixes.h>
@@ -90,6 +93,14 @@ class SaverX11Test : public ::testing::Test {
   }
 
   Display* d() const { return xvfb_.display(); }
+
+  // What the last program started by Tesra wrote on standard error.
+  std::string ReadErr() const {
+    std::ifstream in(config_ + "/stderr.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
 
   int width_ = 1280, height_ = 720;  // of the server's screen
   int depth_ = 24;
@@ -418,24 +429,38 @@ TEST_F(SaverX11Test, SmallMovesCommandKeysAndAltKeysKeepTheSaverRunning) {
   EXPECT_TRUE(saver.Running());
 }
 
-TEST_F(SaverX11Test, TheSaverEndsWhenTheXServerGoes) {
+TEST_F(SaverX11Test, TheSaverEndsWhenTheXServerGoesAndSaysSo) {
   Program saver;
   StartSaver(saver);
   xvfb_.Stop();
   int status = -1;
   ASSERT_TRUE(saver.WaitExit(kEndMs, &status)) << "still running, or ended by a signal";
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, 1) << "an end the user did not ask for";
+  EXPECT_EQ(ReadErr(), "tesra: the connection to the X server was lost\n");
 }
 
-TEST_F(SaverX11Test, WithoutADisplayNothingIsShownAndTheCodeIsZero) {
-  for (const char* display : {"DISPLAY", "DISPLAY=:4095"}) {
-    SCOPED_TRACE(display);
+// No display to use: one line that names the display tried, status 1.
+TEST_F(SaverX11Test, WithoutADisplayTheSaverSaysWhichAndEndsWithOne) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"DISPLAY"}, "DISPLAY is not set"},
+      {{"DISPLAY="}, "DISPLAY is empty"},
+      {{"DISPLAY=:4095"}, "cannot open the X display \":4095\""},
+      {{"DISPLAY", "TESRA_BACKEND=x11"},
+       "\"x11\" named by TESRA_BACKEND cannot run: DISPLAY is not set"},
+      {{"DISPLAY=:4095", "TESRA_BACKEND=x11"}, "\":4095\""},
+  };
+  for (const auto& [env, named] : cases) {
+    SCOPED_TRACE(named);
     Program saver;
-    ASSERT_TRUE(
-        saver.Start({TESRA_EXE, "/s"}, {display, "TESRA_BACKEND", "XDG_CONFIG_HOME=" + config_}));
+    std::vector<std::string> all = {"TESRA_BACKEND", "XDG_CONFIG_HOME=" + config_};
+    all.insert(all.end(), env.begin(), env.end());
+    ASSERT_TRUE(saver.Start({TESRA_EXE, "/s"}, all, config_ + "/stderr.txt"));
     int status = -1;
     ASSERT_TRUE(saver.WaitExit(kStartMs, &status));
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 1);
+    const std::string err = ReadErr();
+    EXPECT_NE(err.find(named), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   }
 }
 
@@ -465,16 +490,33 @@ TEST_F(SaverX11Test, PreviewDrawsInsideTheHostWindowAndEndsWithIt) {
   EXPECT_EQ(status, 0);
 }
 
-TEST_F(SaverX11Test, PreviewOfAWindowThatDoesNotExistEndsAtOnce) {
+TEST_F(SaverX11Test, PreviewOfAWindowThatDoesNotExistSaysSo) {
   // 0x1FE00001 lies in the id range of a client the server never had.
-  for (const char* id : {"0", "534773761", "junk"}) {
-    SCOPED_TRACE(id);
+  const std::tuple<std::vector<std::string>, int, const char*> cases[] = {
+      {{"/p", "0"}, 1, "/p 0 names no window on the X display"},
+      {{"/p", "534773761"}, 1, "/p 534773761 names no window"},
+      {{"/p", "0x7fffffff"}, 1, "/p 0x7fffffff names no window"},
+      {{"--window-id", "0x1FE00001"}, 1, "--window-id 0x1FE00001 names no window"},
+      {{"/c:534773761"}, 1, "/c 534773761 names no window"},
+      {{"/p", "junk"}, 2, "junk"},
+  };
+  for (const auto& [args, expected, named] : cases) {
+    SCOPED_TRACE(named);
     Program saver;
-    ASSERT_TRUE(Tesra(saver, {"/p", id}));
+    ASSERT_TRUE(Tesra(saver, args));
     int status = -1;
     ASSERT_TRUE(saver.WaitExit(kStartMs, &status));
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, expected);
+    const std::string err = ReadErr();
+    EXPECT_NE(err.substr(0, err.find('\n')).find(named), std::string::npos) << err;
   }
+  // $XSCREENSAVER_WINDOW that names no window is the environment's fault.
+  Program saver;
+  ASSERT_TRUE(Tesra(saver, {"-root"}, {"XSCREENSAVER_WINDOW=0x1FE00001"}));
+  int status = -1;
+  ASSERT_TRUE(saver.WaitExit(kStartMs, &status));
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(ReadErr().find("$XSCREENSAVER_WINDOW 0x1FE00001 names no window"), std::string::npos);
 }
 
 TEST_F(SaverX11Test, RootDrawsIntoTheXScreenSaverWindow) {
@@ -502,7 +544,7 @@ TEST_F(SaverX11Test, RootWithoutXScreenSaverWindowCoversTheRootWindow) {
   Program saver;
   ASSERT_TRUE(Tesra(saver, {"-root"}));
   ASSERT_TRUE(tesra_test::WaitForPicture(d(), xvfb_.Root(), 0.05, kStartMs));
-  const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), "TesraPreview", kStartMs);
+  const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), "Tesra", kStartMs);
   ASSERT_NE(w, 0u);
   XWindowAttributes a{};
   ASSERT_TRUE(XGetWindowAttributes(d(), w, &a));
@@ -633,6 +675,108 @@ TEST_F(SaverX11Test, DialogClosedByTheWindowManagerCancels) {
   ASSERT_TRUE(dialog.WaitExit(kEndMs, &status));
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(std::filesystem::exists(config_ + "/tesra/registry.reg"));
+}
+
+// ---- a window of its own ----
+
+// The middle of the lit pixels' bounding box, or (-1, -1) when none is lit.
+std::pair<int, int> LitMiddle(const platform::Image& image) {
+  int left = image.width, top = image.height, right = -1, bottom = -1;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (image.pixels[static_cast<size_t>(y) * image.width + x] != 0) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  if (right < 0) return {-1, -1};
+  return {(left + right) / 2, (top + bottom) / 2};
+}
+
+TEST_F(SaverX11Test, AWindowOfItsOwnIsManagedFollowsItsSizeAndCloses) {
+  for (const char* close : {"Escape", "close box"}) {
+    SCOPED_TRACE(close);
+    Program saver;
+    ASSERT_TRUE(Tesra(saver, {"-window", "-opaque"}));
+    const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), "Tesra", kStartMs);
+    ASSERT_NE(w, 0u);
+    XWindowAttributes a{};
+    ASSERT_TRUE(XGetWindowAttributes(d(), w, &a));
+    EXPECT_FALSE(a.override_redirect) << "a window manager frames it";
+    XClassHint cls{};
+    ASSERT_TRUE(XGetClassHint(d(), w, &cls));
+    EXPECT_STREQ(cls.res_name, "tesra");
+    EXPECT_STREQ(cls.res_class, "Tesra");
+    XFree(cls.res_name);
+    XFree(cls.res_class);
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(d(), w, &hints, &supplied));
+    EXPECT_FALSE(hints.flags & (PMinSize | PMaxSize)) << "the user may resize it";
+    ASSERT_TRUE(tesra_test::WaitForPicture(d(), w, 0.02, kStartMs));
+
+    // The picture follows a new size: it is drawn in the middle of it.
+    XResizeWindow(d(), w, 300, 200);
+    XSync(d(), False);
+    bool centred = false;
+    for (int waited = 0; waited < kStartMs && !centred; waited += 50) {
+      const auto [x, y] = LitMiddle(tesra_test::Grab(d(), w, 0, 0, 300, 200));
+      centred = std::abs(x - 150) < 40 && std::abs(y - 100) < 40;
+      if (!centred) tesra_test::Pause(50);
+    }
+    EXPECT_TRUE(centred);
+    EXPECT_TRUE(saver.Running());
+
+    if (std::string(close) == "Escape") {
+      ASSERT_TRUE(Tool({"windowfocus", "--sync", std::to_string(w), "key", "Escape"}));
+    } else {
+      XEvent e{};
+      e.xclient.type = ClientMessage;
+      e.xclient.window = w;
+      e.xclient.message_type = XInternAtom(d(), "WM_PROTOCOLS", False);
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = static_cast<long>(XInternAtom(d(), "WM_DELETE_WINDOW", False));
+      e.xclient.data.l[1] = CurrentTime;
+      XSendEvent(d(), w, False, NoEventMask, &e);
+      XSync(d(), False);
+    }
+    int status = -1;
+    ASSERT_TRUE(saver.WaitExit(kEndMs, &status));
+    EXPECT_EQ(status, 0);
+  }
+}
+
+// A window list names each window of the program: WM_NAME, _NET_WM_NAME
+// and WM_CLASS ("tesra", "Tesra"), the picture under xscreensaver too.
+TEST_F(SaverX11Test, EveryWindowNamesTheProgram) {
+  const std::pair<std::vector<std::string>, const char*> runs[] = {
+      {{"/s"}, kSaverTitle}, {{"-root"}, "Tesra"}, {{"-window"}, "Tesra"}, {{"/c"}, kDialogTitle}};
+  const Atom netWmName = XInternAtom(d(), "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(d(), "UTF8_STRING", False);
+  for (const auto& [args, title] : runs) {
+    SCOPED_TRACE(args[0]);
+    Program p;
+    ASSERT_TRUE(Tesra(p, args));
+    const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), title, kStartMs);
+    ASSERT_NE(w, 0u);
+    XClassHint cls{};
+    ASSERT_TRUE(XGetClassHint(d(), w, &cls));
+    EXPECT_STREQ(cls.res_name, "tesra");
+    EXPECT_STREQ(cls.res_class, "Tesra");
+    XFree(cls.res_name);
+    XFree(cls.res_class);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* name = nullptr;
+    ASSERT_EQ(XGetWindowProperty(d(), w, netWmName, 0, 64, False, utf8, &type, &format, &count,
+                                 &after, &name),
+              Success);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name), count), title);
+    if (name) XFree(name);
+    p.Kill();
+  }
 }
 
 }  // namespace

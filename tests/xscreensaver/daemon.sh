@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # tesra under the real xscreensaver daemon, in a private Xvfb, as a user
 # made for the test (the daemon will not start hacks as root) with a
-# scratch HOME whose ~/.xscreensaver lists only tesra:
+# scratch HOME whose ~/.xscreensaver lists only tesra, in the multi-line
+# form of the README:
 #   xscreensaver-command -activate shows the tesseract in the daemon's
 #   window, -deactivate ends the hack with no process left;
 #   and the preview command line of xscreensaver's settings program
-#   (--root --window-id ID) draws into a window of the test's.
+#   (-root -window-id ID, as it writes them) draws into a window of the test's.
 #   daemon.sh TESRA HOST_WINDOW [SHOTS_DIR]
 set -euo pipefail
 tesra=$1
@@ -55,7 +56,9 @@ fade:		False
 unfade:		False
 timeout:	0:30:00
 cycle:		0:00:00
-programs:	"Tesra" $home/bin/tesra --root \\n
+programs:							      \\
+  "Tesra"  $home/bin/tesra -root					    \\n\\
+  "Tesra wire"  $home/bin/tesra -root -wireframe			    \\n
 CONF
 chown -R "$user" "$home"
 chmod 755 "$home"
@@ -120,10 +123,10 @@ for i in $(seq 50); do
 done
 id=$(cat "$home/host.id")
 [ -n "$id" ] || fail "the test's window did not appear"
-as_user "$home/bin/tesra" --root --window-id "$id" &
+as_user "$home/bin/tesra" -root -window-id "$id" &
 PREVIEW_PID=$!
 sleep 1.5
-kill -0 "$PREVIEW_PID" 2>/dev/null || fail "tesra --root --window-id $id ended at once"
+kill -0 "$PREVIEW_PID" 2>/dev/null || fail "tesra -root -window-id $id ended at once"
 mean=$(picture_mean "$id")
 [ -n "$shots" ] && import -window "$id" "$shots/xscreensaver-preview.png" 2>/dev/null
 awk -v m="$mean" 'BEGIN { exit !(m > 0.005) }' || fail "nothing was drawn into $id (mean $mean)"

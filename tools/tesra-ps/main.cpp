@@ -2,8 +2,9 @@
 // perspective through a viewing context, so that the context's camera,
 // clipping and line output can be looked at.
 //
-//   tesra-ps [--figure cube|octahedron] [--turn DEGREES] OUTPUT.ps
+//   tesra-ps [-figure cube|octahedron] [-turn DEGREES] OUTPUT.ps
 //
+// Options take one dash or two, and a value after them or after "=".
 // The figure stands on a grid that reaches past the window and behind the
 // eye, so the page also shows lines cut at the window's edges and at the near
 // plane.
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/ToolArgs.h"
 #include "tools/common/OutputFile.h"
 #include "view3d/view3d.h"
 
@@ -62,11 +64,25 @@ std::vector<Edge> Octahedron() {
   return edges;
 }
 
-int Usage(const char* why) {
-  if (why) std::fprintf(stderr, "tesra-ps: %s\n", why);
-  std::fprintf(stderr,
-               "usage: tesra-ps [--figure cube|octahedron] [--turn DEGREES] OUTPUT.ps\n"
-               "Writes a PostScript drawing of a wire-frame figure in perspective.\n");
+#ifndef TESRA_VERSION
+#define TESRA_VERSION "unknown"
+#endif
+
+const char kUsage[] =
+    "Usage: tesra-ps [OPTION]... OUTPUT.ps\n"
+    "Writes a PostScript drawing of a wire-frame figure in perspective.\n"
+    "\n"
+    "  --figure cube|octahedron  the figure to draw (default cube)\n"
+    "  --turn DEGREES            turn it about its vertical axis (default 0)\n"
+    "  --help, -h                print this text and exit\n"
+    "  --version                 print the version and exit\n"
+    "\n"
+    "Exit status: 0 when the file was written, 1 when it could not be, 2 for a\n"
+    "wrong command line.\n"
+    "Example: tesra-ps --figure octahedron --turn 30 octahedron.ps\n";
+
+int Usage(const std::string& why) {
+  std::fprintf(stderr, "tesra-ps: %s\n%s", why.c_str(), kUsage);
   return 2;
 }
 
@@ -77,23 +93,33 @@ int main(int argc, char** argv) {
   double turn = 0;
   const char* output = nullptr;
   for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      Usage(nullptr);
-      return 0;
-    } else if (arg == "--figure" && i + 1 < argc) {
-      figure = argv[++i];
-      if (figure != "cube" && figure != "octahedron") return Usage("unknown figure");
-    } else if (arg == "--turn" && i + 1 < argc) {
-      char* end = nullptr;
-      turn = std::strtod(argv[++i], &end);
-      if (end == argv[i] || *end != '\0' || !std::isfinite(turn)) return Usage("bad angle");
-    } else if (!arg.empty() && arg[0] == '-') {
-      return Usage("unknown option");
-    } else if (output) {
-      return Usage("more than one output file");
-    } else {
+    const tools::ToolArg a = tools::ReadToolArg(argv[i]);
+    if (!a.option) {
+      if (output) return Usage(std::string("more than one output file: \"") + argv[i] + "\"");
       output = argv[i];
+      continue;
+    }
+    if (a.name == "help" || a.name == "h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (a.name == "version") {
+      std::printf("tesra-ps %s\n", TESRA_VERSION);
+      return 0;
+    }
+    if (a.name != "figure" && a.name != "turn")
+      return Usage(std::string("unknown option ") + argv[i]);
+    if (!a.inlineValue && i + 1 >= argc) return Usage(std::string(argv[i]) + " needs a value");
+    const std::string value = a.inlineValue ? a.value : std::string(argv[++i]);
+    if (a.name == "figure") {
+      figure = value;
+      if (figure != "cube" && figure != "octahedron")
+        return Usage("unknown figure \"" + figure + "\" (cube or octahedron)");
+    } else {
+      char* end = nullptr;
+      turn = std::strtod(value.c_str(), &end);
+      if (end == value.c_str() || *end != '\0' || !std::isfinite(turn))
+        return Usage("--turn takes an angle in degrees, not \"" + value + "\"");
     }
   }
   if (!output) return Usage("no output file");

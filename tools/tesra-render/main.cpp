@@ -1,26 +1,13 @@
 // tesra-render: renders frames of the saver on the headless back end and
 // saves them as PNG, and the wire frame of the last frame as PostScript.
-//
-//   tesra-render [options]
-//     --size WxH         client area in pixels (default 1920x1080)
-//     --preview          the preview window's size, 152x112
-//     --monitors LIST    render the virtual screen of these monitors, each
-//                        WxH+X+Y[@DPI] (screen coordinates, the primary
-//                        first, 96 dpi by default), separated by commas
-//     --shape simplex|cube|16-cell|24-cell|120-cell|600-cell
-//     --mode wire|opaque
-//     --turn3d on|off    orbit of the 3-D eye (default on)
-//     --speed DEG        4-D step in degrees per frame (default 0.5)
-//     --frames N,M,...   frame numbers to save (counting from 1)
-//     --count N          save frames 1 to N
-//     --seed N           seed of the random planes (default: the clock)
-//     --out PREFIX       PNG names PREFIX-NNNNN.png (default "frame")
-//     --ps FILE          also write the wire frame of the last frame saved
+// Its options and their defaults are those of Usage() below; each takes
+// one dash or two, and a value after it or after "=".
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <vector>
 #include <sstream>
@@ -32,6 +19,8 @@
 #include "render/Options.h"
 #include "render/Entry.h"
 #include "render/Scene.h"
+#include "render/ShapeNames.h"
+#include "tools/ToolArgs.h"
 #include "tools/common/OutputFile.h"
 #include "tools/tesra-render/WireFramePs.h"
 
@@ -47,17 +36,57 @@ struct Settings {
   unsigned seed = 0;
   std::string out = "frame";
   std::string ps;
+  bool png = true;  // save the frames as PNG
   std::vector<platform::headless::Monitor> monitors;
 };
 
-int Usage(const char* why) {
-  std::fprintf(stderr,
-               "tesra-render: %s\n"
-               "usage: tesra-render [--size WxH | --preview | --monitors WxH+X+Y[@DPI],...]\n"
-               "       [--shape simplex|cube|16-cell|24-cell|120-cell|600-cell]\n"
-               "       [--mode wire|opaque] [--turn3d on|off] [--speed DEG]\n"
-               "       [--frames N,M,... | --count N] [--seed N] [--out PREFIX] [--ps FILE]\n",
-               why);
+#ifndef TESRA_VERSION
+#define TESRA_VERSION "unknown"
+#endif
+
+// Exit statuses: 0 done (or --help, --version), 1 a file that could not be
+// written, 2 a wrong command line.
+const char kUsage[] =
+    "Usage: tesra-render [OPTION]...\n"
+    "Draws frames of the tesra screen saver in memory, with no display, and saves\n"
+    "them as PNG files and the wire frame of the last one as PostScript.\n"
+    "\n"
+    "  --size WxH         the picture's size in pixels, each 1 to 16384\n"
+    "                     (default 1920x1080)\n"
+    "  --preview          the size of a preview window, 152x112\n"
+    "  --monitors LIST    the virtual screen of these monitors, each WxH+X+Y[@DPI]\n"
+    "                     (screen coordinates, the primary first, 96 dpi unless\n"
+    "                     given), separated by commas (default: one, of --size)\n"
+    "  --shape NAME       the polytope (default tesseract), by a name tesra takes:\n"
+    "                     %s\n"
+    "  --mode wire|opaque the wire frame or opaque shaded faces (default wire)\n"
+    "  --turn3d on|off    turn the projected 3-D image (default on)\n"
+    "  --step DEG         the 4-D step in degrees per frame, 0 to 360 (default 0.5;\n"
+    "                     the saver's -speed 0 to 11 picks one of 0, 0.125, 0.25,\n"
+    "                     0.5, 1, 2, 3, 4, 5, 6, 8 and 9)\n"
+    "  --frames N,M,...   the frame numbers to save, counting from 1 (default 1)\n"
+    "  --count N          save frames 1 to N\n"
+    "  --seed N           the seed of the random rotation planes, 0 to 2147483647\n"
+    "                     (default: from the clock and the process)\n"
+    "  --out PREFIX       PNG names PREFIX-NNNNN.png (default \"frame\"); a PREFIX\n"
+    "                     that ends in / or names a folder puts frame-NNNNN.png\n"
+    "                     in it\n"
+    "  --ps FILE          write the wire frame of the last frame as PostScript; with\n"
+    "                     none of --out, --count and --frames, no PNG is written\n"
+    "  --help, -h         print this text and exit\n"
+    "  --version          print the version and exit\n"
+    "\n"
+    "Exit status: 0 when every file asked for was written, 1 when one could not\n"
+    "be, 2 for a wrong option.\n"
+    "Example: tesra-render --shape 24-cell --mode opaque --count 50 --out shots/\n";
+
+void PrintUsage(FILE* to) {
+  std::fprintf(to, kUsage, render::ShapeNameList().c_str());
+}
+
+int Usage(const std::string& why) {
+  std::fprintf(stderr, "tesra-render: %s\n", why.c_str());
+  PrintUsage(stderr);
   return 2;
 }
 
@@ -67,20 +96,6 @@ bool ParseInt(const char* text, int low, int high, int* value) {
   if (end == text || *end != '\0' || v < low || v > high) return false;
   *value = static_cast<int>(v);
   return true;
-}
-
-// The names of the shapes, in the order of their stored numbers.
-const char* const kShapeNames[render::kShapeCount] = {"simplex", "cube",     "16-cell",
-                                                      "24-cell", "120-cell", "600-cell"};
-
-bool ParseShape(const std::string& name, render::Shape* shape) {
-  for (int i = 0; i < render::kShapeCount; ++i) {
-    if (name == kShapeNames[i]) {
-      *shape = static_cast<render::Shape>(i);
-      return true;
-    }
-  }
-  return false;
 }
 
 bool ParseFrames(const std::string& list, std::set<int>* frames) {
@@ -140,19 +155,39 @@ bool ParseMonitors(const std::string& list, Settings* s) {
   return true;
 }
 
-// Returns 0 when the arguments are good, else the exit status.
+// Returns -1 when the arguments are good, else the exit status.
 int Parse(int argc, char** argv, Settings* s) {
+  bool framesGiven = false, outGiven = false;
   for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--preview") {
+    const tools::ToolArg a = tools::ReadToolArg(argv[i]);
+    if (!a.option)
+      return Usage(std::string("unexpected \"") + argv[i] + "\": every option starts with - or --");
+    const std::string& arg = a.name;
+    if (arg == "help" || arg == "h") {
+      PrintUsage(stdout);
+      return 0;
+    }
+    if (arg == "version") {
+      std::printf("tesra-render %s\n", TESRA_VERSION);
+      return 0;
+    }
+    if (arg == "preview") {
+      if (a.inlineValue) return Usage("--preview takes no value");
       s->width = 152;
       s->height = 112;
       continue;
     }
-    if (i + 1 >= argc) return Usage(("missing value after " + arg).c_str());
-    const char* value = argv[++i];
-    const std::string v = value;
-    if (arg == "--size") {
+    const bool known = arg == "size" || arg == "monitors" || arg == "shape" || arg == "mode" ||
+                       arg == "turn3d" || arg == "step" || arg == "frames" || arg == "count" ||
+                       arg == "seed" || arg == "out" || arg == "ps";
+    if (arg == "speed")
+      return Usage(std::string(argv[i]) +
+                   ": the 4-D step is --step DEG here, in degrees per frame");
+    if (!known) return Usage(std::string("unknown option ") + argv[i]);
+    if (!a.inlineValue && i + 1 >= argc) return Usage(std::string(argv[i]) + " needs a value");
+    const std::string v = a.inlineValue ? a.value : std::string(argv[++i]);
+    const char* value = v.c_str();
+    if (arg == "size") {
       int w, h;
       const size_t x = v.find('x');
       if (x == std::string::npos || !ParseInt(v.substr(0, x).c_str(), 1, 16384, &w) ||
@@ -161,43 +196,56 @@ int Parse(int argc, char** argv, Settings* s) {
       }
       s->width = w;
       s->height = h;
-    } else if (arg == "--monitors") {
+    } else if (arg == "monitors") {
       if (!ParseMonitors(v, s))
         return Usage("--monitors takes WxH+X+Y[@DPI],... with a virtual screen of at most 16384");
-    } else if (arg == "--shape" && ParseShape(v, &s->shape)) {
-    } else if (arg == "--mode" && (v == "wire" || v == "opaque")) {
+    } else if (arg == "shape") {
+      if (!render::ShapeFromName(v, &s->shape))
+        return Usage("unknown shape \"" + v + "\" (one of " + render::ShapeNameList() + ")");
+    } else if (arg == "mode") {
+      if (v != "wire" && v != "opaque") return Usage("--mode takes wire or opaque");
       s->opaque = v == "opaque";
-    } else if (arg == "--turn3d" && (v == "on" || v == "off")) {
+    } else if (arg == "turn3d") {
+      if (v != "on" && v != "off") return Usage("--turn3d takes on or off");
       s->turn3d = v == "on";
-    } else if (arg == "--speed") {
+    } else if (arg == "step") {
       // The saver's steps all divide 360, which its turn relies on.
       char* end = nullptr;
       s->speed = std::strtod(value, &end);
       if (end == value || *end != '\0' || !(s->speed >= 0 && s->speed <= 360)) {
-        return Usage("--speed takes degrees from 0 to 360");
+        return Usage("--step takes degrees from 0 to 360");
       }
-    } else if (arg == "--frames") {
+    } else if (arg == "frames") {
       if (!ParseFrames(v, &s->frames))
         return Usage("--frames takes frame numbers from 1, as N,M,...");
-    } else if (arg == "--count") {
+      framesGiven = true;
+    } else if (arg == "count") {
       int n;
       if (!ParseInt(value, 1, 100000, &n)) return Usage("--count takes 1 to 100000");
       for (int f = 1; f <= n; ++f) s->frames.insert(f);
-    } else if (arg == "--seed") {
+      framesGiven = true;
+    } else if (arg == "seed") {
       int seed;
-      if (!ParseInt(value, 0, 2147483647, &seed)) return Usage("--seed takes a number");
+      if (!ParseInt(value, 0, 2147483647, &seed)) return Usage("--seed takes 0 to 2147483647");
       s->seeded = true;
       s->seed = static_cast<unsigned>(seed);
-    } else if (arg == "--out") {
+    } else if (arg == "out") {
+      if (v.empty()) return Usage("--out needs a prefix");
       s->out = v;
-    } else if (arg == "--ps") {
+      outGiven = true;
+    } else if (arg == "ps") {
+      if (v.empty()) return Usage("--ps needs a file name");
       s->ps = v;
-    } else {
-      return Usage(("unknown option or value: " + arg + " " + v).c_str());
     }
   }
+  // Only the PostScript was asked for: no PNG.
+  s->png = s->ps.empty() || framesGiven || outGiven;
   if (s->frames.empty()) s->frames.insert(1);
-  return 0;
+  // A prefix that names a folder: the frames go into it as frame-NNNNN.png.
+  std::error_code error;
+  if (outGiven && (s->out.back() == '/' || std::filesystem::is_directory(s->out, error)))
+    s->out += std::string(s->out.back() == '/' ? "" : "/") + "frame";
+  return -1;
 }
 
 // The window over the virtual screen, and the monitors in its client
@@ -229,7 +277,7 @@ HWND MakeWindow(const Settings& s) {
 
 int main(int argc, char** argv) {
   Settings s;
-  if (const int status = Parse(argc, argv, &s)) return status;
+  if (const int status = Parse(argc, argv, &s); status >= 0) return status;
 
   platform::headless::Use();
   const HWND window = MakeWindow(s);
@@ -243,19 +291,20 @@ int main(int argc, char** argv) {
   render::ShapeOption = s.shape;
   render::dTheta4 = s.speed;
   render::Turn4 = s.speed != 0;
+  // A given seed gives the start pose and the planes of the whole run, so
+  // that they repeat from run to run; without one the first frame seeds the
+  // generator from the clock and starts from the fixed pose.
+  if (s.seeded) render::StartFromSeed(s.seed);
 
   const int last = *s.frames.rbegin();
   for (int frame = 1; frame <= last; ++frame) {
     render::DrawIt(window);
-    // The first frame seeds the generator from the clock; a given seed
-    // replaces it, so that the planes repeat from run to run.
     if (frame == 1) {
-      if (s.seeded) std::srand(s.seed);
       // The saver's first frame sets the speed to 2 when it was 0.
       render::dTheta4 = s.speed;
       render::Turn4 = s.speed != 0;
     }
-    if (!s.frames.count(frame)) continue;
+    if (!s.png || !s.frames.count(frame)) continue;
     char name[32];
     std::snprintf(name, sizeof name, "-%05d.png", frame);
     const std::string path = s.out + name;
