@@ -23,6 +23,8 @@ packages=(
   # release packages and their tests: CPack's Depends (dpkg-shlibdeps),
   # lintian, the Windows zip, the manual page, the real xscreensaver daemon
   dpkg-dev lintian zip unzip man-db xscreensaver xscreensaver-data
+  # used by the load check, scripts/check-loaded.sh, to keep every core busy
+  stress-ng
 )
 
 # The cost benchmark of the Linux saver measures a peer beside it and reads
