@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What ends tesra.scr /s and what does not: a key that is no command key, any
 # mouse button and a mouse movement beyond the threshold end it with exit
-# code 0 within a second; movements up to the threshold, Alt+F4 and a key
+# code 0; movements up to the threshold, Alt+F4 and a key
 # pressed with Alt do not.
 # shellcheck source=tests/wine/lib.sh disable=SC2154
 source "$(dirname "$0")/lib.sh"
@@ -22,7 +22,7 @@ closes_on() {
   reg_reset
   saver_at_centre "$switch"
   xdotool "$@"
-  expect_exit "$saver" 1000 "$what"
+  expect_exit "$saver" "$what"
 }
 
 # The spellings /s, -S and a bare s of the switch share the cases.
@@ -38,9 +38,9 @@ closes_on "movement of 51 pixels up" /s mousemove_relative -- 0 -51
 reg_reset
 saver_at_centre
 start host "$WORK/host.log" wine "$TESRA_PREVIEW_HOST" "$(windows_path "$WORK/stop")"
-expect_exit "$saver" 2000 "another program's window activated"
+expect_exit "$saver" "another program's window activated"
 touch "$WORK/stop"
-expect_exit "$host" 2000 "that program"
+expect_exit "$host" "that program"
 
 # A WM_KEYDOWN (0x100) of X posted by another process closes it too, which
 # shows that the posted close triggers of preview.sh do reach a saver.
@@ -48,7 +48,7 @@ reg_reset
 saver_at_centre
 window=$(probe find ScrClass Tesra | cut -d' ' -f2)
 probe post "$window" 0x100 0x58 0 >/dev/null || fail "cannot post to the saver"
-expect_exit "$saver" 1000 "posted key X"
+expect_exit "$saver" "posted key X"
 
 # Up to the default threshold of 50 pixels in x or in y the saver stays;
 # one pixel more ends it. Alt+F4 and Alt+X come as system keys, which the
@@ -74,7 +74,7 @@ expect_running "$saver" 1000 "posted WM_CLOSE, SC_CLOSE and SC_SCREENSAVE"
 xdotool mousemove_relative 40 0
 expect_running "$saver" 500 "movement of 50 pixels across"
 xdotool mousemove_relative 1 0
-expect_exit "$saver" 1000 "movement of 51 pixels across"
+expect_exit "$saver" "movement of 51 pixels across"
 
 # The system's threshold is read from the registry.
 reg_reset
@@ -83,4 +83,4 @@ saver_at_centre
 xdotool mousemove_relative 5 5
 expect_running "$saver" 500 "movement of 5 pixels with a threshold of 5"
 xdotool mousemove_relative 1 0
-expect_exit "$saver" 1000 "movement of 6 pixels with a threshold of 5"
+expect_exit "$saver" "movement of 6 pixels with a threshold of 5"

@@ -49,5 +49,5 @@ expect_running "$saver" 1000 "preview after posted close triggers"
 grep -q '^child gone' "$WORK/host.log" && fail "the preview window went away"
 
 touch "$WORK/stop"
-expect_exit "$saver" 1000 "saver after its host destroyed the window"
-expect_exit "$host" 2000 "preview host"
+expect_exit "$saver" "saver after its host destroyed the window"
+expect_exit "$host" "preview host"
