@@ -51,6 +51,8 @@ wine reg add "$APP_KEY" /v Version /d win98 /f >/dev/null 2>&1
 xdotool mousemove 512 384
 start_saver saver /s
 wait_window Tesra >/dev/null
+# At least a moment after the start, so that the key comes past a grace
+# period of 0 (a busy machine only makes the moment longer).
 sleep 0.2
 xdotool key x
 expect_exit "$saver" "saver with no system password library"
@@ -69,7 +71,7 @@ note "no planted library was loaded"
 cp "$TESRA_PLANTED_DLL" "$system_cpl"
 start_saver saver /s
 wait_window Tesra >/dev/null
-sleep 0.2
+sleep 0.2  # past the grace period of 0, as above
 xdotool key x
 wait_until marked 1 || fail "the system's PASSWORD.CPL was not asked"
 expect_running "$saver" 1000 "saver after a refused password"
