@@ -15,6 +15,27 @@ saver_at_centre() {
   wait_window Tesra >/dev/null
 }
 
+# stays_after WHAT: the saver is still running once it has taken the input
+# sent before: O, a command key that keeps it running, comes after that
+# input, so the picture turning from opaque to wire frame or back shows
+# that the saver got that far.
+MODE=opaque
+wire_shown() {
+  [ "$(pixels "$1" "0 0 0")" -ge $((1024 * 768 * 24 / 25)) ]
+}
+opaque_shown() {
+  ! wire_shown "$1"
+}
+shown_or_ended() {
+  ! alive "$saver" || "${MODE}_shown" "$1"
+}
+stays_after() {
+  xdotool key o
+  if [ "$MODE" = opaque ]; then MODE=wire; else MODE=opaque; fi
+  wait_shot "stays-$MODE" shown_or_ended || fail "$1: no $MODE picture after O"
+  expect_running "$saver" 0 "$1"
+}
+
 # closes_on WHAT SWITCH XDOTOOL-ARGS...
 closes_on() {
   local what=$1 switch=$2
@@ -55,14 +76,15 @@ expect_exit "$saver" "posted key X"
 # saver does not count as a key press.
 reg_reset
 saver_at_centre
+MODE=opaque
 xdotool mousemove_relative 10 0
-expect_running "$saver" 1000 "movement of 10 pixels"
+stays_after "movement of 10 pixels"
 xdotool mousemove_relative -- 0 -50
-expect_running "$saver" 500 "movement of 10 pixels across and 50 up"
+stays_after "movement of 10 pixels across and 50 up"
 xdotool key alt+F4
-expect_running "$saver" 1000 "Alt+F4"
+stays_after "Alt+F4"
 xdotool key alt+x
-expect_running "$saver" 500 "Alt+X"
+stays_after "Alt+X"
 # A WM_CLOSE (0x10) that the saver did not ask for itself, and the system
 # commands SC_CLOSE (0xF060) and SC_SCREENSAVE (0xF140), change nothing.
 window=$(probe find ScrClass Tesra | cut -d' ' -f2)
@@ -70,9 +92,9 @@ for message in "0x10 0 0" "0x112 0xF060 0" "0x112 0xF140 0"; do
   # shellcheck disable=SC2086
   probe post "$window" $message >/dev/null || fail "cannot post $message"
 done
-expect_running "$saver" 1000 "posted WM_CLOSE, SC_CLOSE and SC_SCREENSAVE"
+stays_after "posted WM_CLOSE, SC_CLOSE and SC_SCREENSAVE"
 xdotool mousemove_relative 40 0
-expect_running "$saver" 500 "movement of 50 pixels across"
+stays_after "movement of 50 pixels across"
 xdotool mousemove_relative 1 0
 expect_exit "$saver" "movement of 51 pixels across"
 
@@ -80,7 +102,8 @@ expect_exit "$saver" "movement of 51 pixels across"
 reg_reset
 reg_dword "$SAVERS_KEY" "Mouse Threshold" 5
 saver_at_centre
+MODE=opaque
 xdotool mousemove_relative 5 5
-expect_running "$saver" 500 "movement of 5 pixels with a threshold of 5"
+stays_after "movement of 5 pixels with a threshold of 5"
 xdotool mousemove_relative 1 0
 expect_exit "$saver" "movement of 6 pixels with a threshold of 5"
