@@ -64,8 +64,8 @@ Bracket BracketByScaling(F f, double target, double start) {
 // A NaN curvature at either end decides on bisection whatever the other end
 // gives, so hi is tried first: a bracket doubled up to the reach of the
 // series ends there with a NaN at once, while the series at lo, just within
-// its reach but with weights below the normal range, can walk to its sweep
-// cap (a quarter of a second) only to answer NaN as well.
+// its reach but with weights below the normal range, can walk to its cap
+// of ten million sweeps only to answer NaN as well.
 template <class F, class Slope, class Curvature>
 double NewtonDecreasing(F f, Slope slope, Curvature curvature, double target, double lo,
                         double hi) {
