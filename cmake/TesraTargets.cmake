@@ -35,11 +35,14 @@ endfunction()
 
 # tesra_gtest(<name> SOURCES <files...> [LIBS <targets...>])
 #
-# A GoogleTest program registered with ctest, one ctest case per test.
+# A GoogleTest program registered with ctest, one ctest case per test. The
+# time limit only ends a case that hangs: the longest take some 20 s under
+# the sanitizers here, and must still pass on a machine ten times slower
+# whose every core is busy.
 function(tesra_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tesra_test_support GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT 1200)
 endfunction()

@@ -30,6 +30,8 @@ packages=(
   # with osslsigncode and the tests' throw-away certificate from openssl;
   # the debuglink's checksum is checked with python3
   wixl msitools osslsigncode openssl python3
+  # used by the load check, scripts/check-loaded.sh, to keep every core busy
+  stress-ng
 )
 
 # The cost benchmark of the Linux saver measures a peer beside it and reads

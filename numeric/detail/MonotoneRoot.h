@@ -60,10 +60,18 @@ Bracket BracketByScaling(F f, double target, double start) {
 // Where the curvature is NaN (beyond the reach of its series) the bracket is
 // bisected to the end instead. A slope that is not negative ends the search
 // with NaN.
+//
+// A NaN curvature at either end decides on bisection whatever the other end
+// gives, so hi is tried first: a bracket doubled up to the reach of the
+// series ends there with a NaN at once, while the series at lo, just within
+// its reach but with weights below the normal range, can walk to its cap
+// of ten million sweeps only to answer NaN as well.
 template <class F, class Slope, class Curvature>
 double NewtonDecreasing(F f, Slope slope, Curvature curvature, double target, double lo,
                         double hi) {
-  double clo = curvature(lo), chi = curvature(hi);
+  double chi = curvature(hi);
+  if (std::isnan(chi)) return BisectDecreasing(f, target, lo, hi);
+  double clo = curvature(lo);
   double previous = NaN;
   while (clo < 0 && chi > 0) {
     const double mid = 0.5 * (lo + hi);

@@ -2,10 +2,11 @@
 // the noncentral laws over
 // the awkward arguments: NaN, the infinities, signed zeros, the smallest
 // subnormal, +-1e-300, +-1e300, negative degrees of freedom and probabilities
-// outside [0, 1]. The sweep runs in a child process with a watchdog on each
-// call, so a crash or a hang is reported with the call that caused it; on
-// the way it checks the answers the functions declare (NaN in, NaN out;
-// probabilities within [0, 1]; the limits of the percentage points).
+// outside [0, 1]. The sweep runs in a child process with a watchdog on the
+// processor time of each call, so a crash or a hang is reported with the
+// call that caused it; on the way it checks the answers the functions
+// declare (NaN in, NaN out; probabilities within [0, 1]; the limits of the
+// percentage points).
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -37,7 +38,7 @@ const unsigned kUnsigned[] = {0u, 1u, 2u, 3u, 49u, 50u, 1000u, UINT_MAX};
 char gCurrent[256];
 int gFailures = 0;
 
-void OnAlarm(int) {
+void OnHung(int) {
   const char head[] = "HUNG: ";
   ssize_t ignored = write(1, head, sizeof head - 1);
   ignored = write(1, gCurrent, std::strlen(gCurrent));
@@ -46,14 +47,17 @@ void OnAlarm(int) {
   _exit(3);
 }
 
-// Runs one call under a two-second watchdog.
+// Runs one call under a watchdog on the processor time it takes, so that a
+// busy machine, which only stretches the wall time, is not taken for a
+// hang. The costliest calls take some 50 ms in the sanitizer build; the
+// limit is a hundred times that.
 double Guarded(const std::function<double()>& call) {
   itimerval limit{};
-  limit.it_value.tv_sec = 2;
-  setitimer(ITIMER_REAL, &limit, nullptr);
+  limit.it_value.tv_sec = 5;
+  setitimer(ITIMER_PROF, &limit, nullptr);
   const double r = call();
   itimerval off{};
-  setitimer(ITIMER_REAL, &off, nullptr);
+  setitimer(ITIMER_PROF, &off, nullptr);
   return r;
 }
 
@@ -106,7 +110,7 @@ double AS243Checked(double df, double delta, double t) {
 }
 
 void Sweep() {
-  signal(SIGALRM, OnAlarm);
+  signal(SIGPROF, OnHung);
   const Unary unary[] = {
       {"ZPdf", nm::ZPdf, false},
       {"ZCdf", nm::ZCdf, true},

@@ -18,6 +18,7 @@
 #include "numeric/NoncentralTSolvers.h"
 #include "numeric/NormalIntegral.h"
 #include "numeric/StudentT.h"
+#include "numeric/detail/MonotoneRoot.h"
 #include "tests/numeric/Accuracy.h"
 #include "tests/support/Child.h"
 
@@ -380,6 +381,33 @@ TEST(NoncentralTSolvers, NoncentralityReproducesTheTarget) {
             numeric::Nct_Delta_ntb(9, numeric::TUprPct(9, 0.05), 0.2));
   EXPECT_EQ(numeric::Nct_Delta_A_nab(9, 0.05, 0.2),
             numeric::Nct_Delta_A_ntb(9, numeric::TUprPct(9, 0.025), 0.2));
+}
+
+// With df = 1e-300 the bracket of Nct_Delta_A_ntb doubles up to the reach of
+// the series, [131072, 262144]. The curvature at the top is NaN at once and
+// sends the search to bisection; at the bottom the series' weights are
+// subnormal and would walk to the sweep cap (0.25 s a call) for a NaN that
+// changes nothing. The last step of the solver is run here with the same
+// functions, counting where the curvature is asked for.
+TEST(NoncentralTSolvers, ABracketEndingBeyondTheSeriesSkipsTheCurvatureBelow) {
+  const double df = 1e-300, t = 0.5;
+  std::vector<double> asked;
+  const double got = numeric::detail::NewtonDecreasing(
+      [&](double d) { return numeric::NctA(df, d, t); },
+      [&](double d) { return numeric::d_NctA_dd(df, d, t); },
+      [&](double d) {
+        asked.push_back(d);
+        return numeric::d2_NctA_dd2(df, d, t);
+      },
+      5e-324, 131072.0, 262144.0);
+  EXPECT_EQ(asked, std::vector<double>{262144.0});
+  EXPECT_TRUE(std::isnan(got));
+  // The solver's answers there stay those of bisection: NaN.
+  for (double beta : {5e-324, 1e-300}) {
+    for (double tt : {0.5, 1.0, 1.5, 3.0}) {
+      EXPECT_TRUE(std::isnan(numeric::Nct_Delta_A_ntb(df, tt, beta))) << tt << " " << beta;
+    }
+  }
 }
 
 // The normal approximations close in as df grows.

@@ -72,10 +72,10 @@ echo "=== the installed hack against Xvfb"
 start_xvfb
 env -u XSCREENSAVER_WINDOW XDG_CONFIG_HOME="$scratch" /usr/libexec/xscreensaver/tesra -root -wireframe &
 TESRA_PID=$!
-sleep 1.5
-kill -0 "$TESRA_PID" 2>/dev/null || fail "the installed hack ended at once"
-mean=$(picture_mean root)
-awk -v m="$mean" 'BEGIN { exit !(m > 0.002) }' || fail "the installed hack drew nothing (mean $mean)"
+status=0
+wait_for_picture "$TESRA_PID" root 0.002 || status=$?
+[ "$status" -ne 1 ] || fail "the installed hack ended at once"
+[ "$status" -eq 0 ] || fail "the installed hack drew nothing (mean $PICTURE_MEAN)"
 kill "$TESRA_PID"
 wait "$TESRA_PID" 2>/dev/null || true
 TESRA_PID=

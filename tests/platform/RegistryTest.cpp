@@ -690,20 +690,29 @@ TEST_F(RegistryTest, ConcurrentWritersLoseNoReportedSuccess) {
       close(start[1]);
       char go;
       if (read(start[0], &go, 1) != 0) _exit(2);  // all start when the pipe closes
+      // A save gives up after some seconds of waiting for the lock, which
+      // a writer can spend behind the others' saves on a busy disk; such a
+      // write is tried again, as a program would. Only a write that still
+      // fails counts.
+      constexpr int kTries = 5;
       int failed = 0;
       for (int i = 0; i < kValues; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "W%d_%d", w, i);
-        HKEY key;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                            nullptr) != ERROR_SUCCESS) {
-          ++failed;
-          continue;
-        }
         const DWORD value = static_cast<DWORD>(w * 1000 + i);
-        failed += RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                                 4) != ERROR_SUCCESS;
-        RegCloseKey(key);
+        bool stored = false;
+        for (int t = 0; t < kTries && !stored; ++t) {
+          HKEY key;
+          if (RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr) != ERROR_SUCCESS) {
+            continue;
+          }
+          // The close stores what the key was given, and says whether it could.
+          const bool set = RegSetValueExA(key, name, 0, REG_DWORD,
+                                          reinterpret_cast<const BYTE*>(&value), 4) == ERROR_SUCCESS;
+          stored = RegCloseKey(key) == ERROR_SUCCESS && set;
+        }
+        failed += !stored;
       }
       _exit(failed);
     }

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,12 @@ ChildResult RunInChild(const std::function<void()>& fn, int timeoutMs) {
     return result;
   }
   if (pid == 0) {
+    // SIGXCPU at the budget, SIGKILL a second later should it be caught;
+    // no core file either way.
+    const rlim_t seconds = static_cast<rlim_t>(timeoutMs > 0 ? (timeoutMs + 999) / 1000 : 1);
+    const rlimit cpu{seconds, seconds + 1}, core{0, 0};
+    setrlimit(RLIMIT_CPU, &cpu);
+    setrlimit(RLIMIT_CORE, &core);
     dup2(outPipe[1], STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
     for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
@@ -49,7 +56,7 @@ ChildResult RunInChild(const std::function<void()>& fn, int timeoutMs) {
   close(outPipe[1]);
   close(errPipe[1]);
 
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBlockedChildMs);
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
   int open = 2;
@@ -82,7 +89,13 @@ ChildResult RunInChild(const std::function<void()>& fn, int timeoutMs) {
     if (f.fd >= 0) close(f.fd);
 
   int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (wait4(pid, &wstatus, 0, &usage) < 0 && errno == EINTR) {
+  }
+  if (WIFSIGNALED(wstatus) && (WTERMSIG(wstatus) == SIGXCPU || WTERMSIG(wstatus) == SIGKILL)) {
+    const long cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000L +
+                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000L;
+    if (WTERMSIG(wstatus) == SIGXCPU || cpuMs >= timeoutMs) result.timedOut = true;
   }
   if (WIFEXITED(wstatus)) {
     result.exited = true;

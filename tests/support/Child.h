@@ -20,8 +20,15 @@ struct ChildResult {
 };
 
 // Runs fn in a forked child with its standard output and error captured.
-// When fn returns, the child ends with _exit and `returned` is set. A child
-// still running after timeoutMs is killed and `timedOut` is set.
+// When fn returns, the child ends with _exit and `returned` is set.
+// timeoutMs is the CPU time the child may use (what a runaway loop spends,
+// however busy the machine is): past it the child is killed and `timedOut`
+// is set. A child that waits without using the processor is killed after
+// kBlockedChildMs of wall time instead, also with `timedOut` set.
 ChildResult RunInChild(const std::function<void()>& fn, int timeoutMs = 20000);
+
+// The wall-clock backstop for a child that blocks: far beyond any child's
+// wait on a loaded machine.
+constexpr int kBlockedChildMs = 240000;
 
 }  // namespace tesra_test

@@ -38,17 +38,23 @@ open_dialog() {
   wait_window "$CAPTION" >/dev/null
 }
 
-# check_states OPAQUE ROTATE3D CUBE SIMPLEX [16 24 120 600]: the check state
-# of the option controls; the four new shapes' buttons only when given.
-check_states() {
-  local states
-  states=$(probe dialog "$CAPTION" |
+# states_are OPAQUE ROTATE3D CUBE SIMPLEX [16 24 120 600]: the check state
+# of the option controls, in STATES; the four new shapes' buttons only when
+# given.
+states_are() {
+  STATES=$(probe dialog "$CAPTION" |
     awk -v all=$# '$1 == "control" { split($2, id, "="); split($5, c, "="); s[id[2]] = c[2] }
          END { printf "%s %s %s %s", s[101], s[104], s[102], s[103]
                if (all > 4) printf " %s %s %s %s", s[106], s[107], s[108], s[109]
                print "" }')
-  [ "$states" = "$*" ] || fail "Opaque, 3-D, shapes checked: $states, expected $*"
-  note "Opaque, 3-D, shapes checked: $states"
+  [ "$STATES" = "$*" ]
+}
+
+# check_states STATES...: the controls come to these states (as states_are)
+# once the dialog has taken the keys sent to it.
+check_states() {
+  wait_until states_are "$@" || fail "Opaque, 3-D, shapes checked: $STATES, expected $*"
+  note "Opaque, 3-D, shapes checked: $STATES"
 }
 
 # layout_errors LAYOUT BX BY: how the probe's lines differ from
@@ -121,6 +127,15 @@ check_layout() {
   fail "dialog layout:$(layout_errors "$1" "$bx" "$by")"
 }
 
+# edges_drawn NAME / faces_drawn NAME: the saver's first wire frame is on
+# the screen / faces in shades of a simplex cell's colour.
+edges_drawn() {
+  [ "$(pixels "$1" "$PEN_WHITE")" -ge 300 ] && [ "$(pixels "$1" "$PEN_BLUE")" -ge 300 ]
+}
+faces_drawn() {
+  [ "$(field "$(faces "$1" "$SIMPLEX_TABLE")" shades)" -ge 2 ]
+}
+
 # ------------------------------------------------ the dialog as described
 reg_reset
 open_dialog
@@ -151,7 +166,7 @@ check_states 1 1 1 0 0 0 0 0
 xdotool key space Tab Tab Down
 check_states 0 1 0 1 0 0 0 0
 xdotool key Return
-expect_exit "$dlg" 2000 "OK"
+expect_exit "$dlg" "OK"
 stored=$(reg_values "$TESRA_KEY" | sort | tr '\n' ' ')
 note "stored: $stored"
 [ "$stored" = "Cube REG_DWORD 0x0 Opaque REG_DWORD 0x0 Rotate3D REG_DWORD 0x1 Shape REG_DWORD 0x0 " ] ||
@@ -165,8 +180,7 @@ note "stored: $stored"
 xdotool mousemove 512 384
 start_saver saver /s
 wait_window Tesra >/dev/null
-sleep 1
-shot simplex-wire
+wait_shot simplex-wire edges_drawn || true
 white=$(pixels simplex-wire "$PEN_WHITE")
 blue=$(pixels simplex-wire "$PEN_BLUE")
 red=$(pixels simplex-wire "$PEN_RED")
@@ -179,14 +193,13 @@ note "simplex wire frame: white=$white blue=$blue red=$red yellow=$yellow black=
 [ $((black + pens)) -eq $((1024 * 768)) ] || fail "the wire frame has pixels of no pen"
 [ "$pens" -le 6500 ] || fail "$pens pen pixels: more edges than a simplex has"
 xdotool key o
-sleep 0.5
-shot simplex-opaque
+wait_shot simplex-opaque faces_drawn || true
 counts=$(faces simplex-opaque "$SIMPLEX_TABLE")
 note "simplex made opaque: $counts"
 [ "$(field "$counts" other)" -eq 0 ] || fail "a face that is no shade of a simplex cell"
 [ "$(field "$counts" shades)" -ge 2 ] || fail "fewer than two shaded faces"
 xdotool key x
-expect_exit "$saver" 1000 "saver after X"
+expect_exit "$saver" "saver after X"
 
 # The four new shapes follow "Simplex" in the group: Down three more times
 # reaches the 120-cell, and OK stores Shape 4 with Cube 0, which an older
@@ -196,7 +209,7 @@ open_dialog
 xdotool key Tab Tab Down Down Down Down
 check_states 1 1 0 0 0 0 1 0
 xdotool key Return
-expect_exit "$dlg" 2000 "OK on the 120-cell"
+expect_exit "$dlg" "OK on the 120-cell"
 stored=$(reg_values "$TESRA_KEY" | sort | tr '\n' ' ')
 note "stored: $stored"
 [ "$stored" = "Cube REG_DWORD 0x0 Opaque REG_DWORD 0x1 Rotate3D REG_DWORD 0x1 Shape REG_DWORD 0x4 " ] ||
@@ -204,7 +217,7 @@ note "stored: $stored"
 open_dialog
 check_states 1 1 0 0 0 0 1 0
 xdotool key Escape
-expect_exit "$dlg" 2000 "Escape"
+expect_exit "$dlg" "Escape"
 
 # ------------------------------------------------ stored values; Cancel
 # Stored zeros open the dialog with the box clear and "Simplex" chosen; a
@@ -219,7 +232,7 @@ check_states 0 1 0 1
 xdotool key space Tab space Tab Up
 check_states 1 0 1 0
 xdotool key Escape
-expect_exit "$dlg" 2000 "Escape"
+expect_exit "$dlg" "Escape"
 stored=$(reg_values "$TESRA_KEY" | sort | tr '\n' ' ')
 [ "$stored" = "Cube REG_DWORD 0x0 Opaque REG_DWORD 0x0 Rotate3D REG_DWORD 0x2 " ] ||
   fail "Escape changed the stored options to \"$stored\""
@@ -239,9 +252,9 @@ note "/c:$owner gives the dialog that owner"
 xdotool key space
 check_states 0 1 1 0
 xdotool key Tab Tab Tab Tab space
-expect_exit "$dlg" 2000 "Cancel button"
+expect_exit "$dlg" "Cancel button"
 [ -z "$(reg_values "$TESRA_KEY")" ] || fail "Cancel created the key"
 wine reg query "$TESRA_KEY" >/dev/null 2>&1 && fail "Cancel created the key"
 note "Cancel stored nothing"
 touch "$WORK/stop"
-expect_exit "$host" 2000 "owner window's program"
+expect_exit "$host" "owner window's program"

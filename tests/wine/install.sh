@@ -49,7 +49,7 @@ start saver "$WORK/saver.log" wine "$SYSTEM_SCR" /s
 LAST_SAVER=$saver
 wait_window Tesra >/dev/null
 xdotool key space
-expect_exit "$saver" 5000 "installed tesra.scr /s after a key"
+expect_exit "$saver" "installed tesra.scr /s after a key"
 
 msiexec_run /x "$(windows_path "$msi")" /qn
 [ "$EXIT_CODE" -eq 0 ] || fail "msiexec /x ended with $EXIT_CODE"

@@ -90,6 +90,11 @@ alive() {
   kill -0 "$1" 2>/dev/null
 }
 
+# Tests wait for what they look for, with deadlines far beyond its usual
+# time: the test command must pass while every core of the machine is busy,
+# when anything in Wine may take seconds.
+DEADLINE_MS=60000
+
 # ends_within PID MS: waits at most MS milliseconds for PID to end and puts
 # its exit code in EXIT_CODE and the time it took in WAITED_MS; fails
 # (returns 1) when it is still running.
@@ -107,16 +112,19 @@ ends_within() {
   WAITED_MS=$(($(now_ms) - began))
 }
 
-# expect_exit PID MS WHAT: PID ends with exit code 0 within MS milliseconds.
+# expect_exit PID WHAT: PID ends, with exit code 0 (at most DEADLINE_MS).
 expect_exit() {
-  if ! ends_within "$1" "$2"; then
-    fail "$3: still running after $2 ms"
+  if ! ends_within "$1" "$DEADLINE_MS"; then
+    fail "$2: still running after $DEADLINE_MS ms"
   fi
-  [ "$EXIT_CODE" -eq 0 ] || fail "$3: exit code $EXIT_CODE, expected 0"
-  note "$3: ended with exit code 0 after $WAITED_MS ms"
+  [ "$EXIT_CODE" -eq 0 ] || fail "$2: exit code $EXIT_CODE, expected 0"
+  note "$2: ended with exit code 0 after $WAITED_MS ms"
 }
 
 # expect_running PID MS WHAT: PID is still running after MS milliseconds.
+# What must not end it has been sent before; where the test can see that it
+# was taken, it waits for that first (wait_until), as the wait here can
+# only show an end that comes within MS.
 expect_running() {
   if ends_within "$1" "$2"; then
     fail "$3: ended with exit code $EXIT_CODE, expected it to keep running"
@@ -124,20 +132,66 @@ expect_running() {
   note "$3: still running after $2 ms"
 }
 
-# wait_window TITLE: waits (at most 10 s) until a visible X window with
-# exactly this title exists and prints its X id. When there is none, says
-# how the last program started by start_saver fared.
+# wait_window TITLE: waits (at most DEADLINE_MS) until a visible X window
+# with exactly this title exists and prints its X id. When there is none,
+# says how the last program started by start_saver fared.
 wait_window() {
-  local id
-  id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) ||
-    true
+  local id seconds=$((DEADLINE_MS / 1000))
+  id=$(timeout "$seconds" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null |
+    head -n 1) || true
   if [ -z "$id" ]; then
     if [ -n "$LAST_SAVER" ] && ends_within "$LAST_SAVER" 0; then
-      fail "no visible window titled \"$1\" within 10 s; tesra.scr ended with $EXIT_CODE"
+      fail "no visible window titled \"$1\" within $seconds s; tesra.scr ended with $EXIT_CODE"
     fi
-    fail "no visible window titled \"$1\" within 10 s"
+    fail "no visible window titled \"$1\" within $seconds s"
   fi
   echo "$id"
+}
+
+# wait_until COMMAND...: runs COMMAND every 50 ms until it succeeds (status
+# 0) or DEADLINE_MS have passed (status 1).
+wait_until() {
+  local deadline=$(($(now_ms) + DEADLINE_MS))
+  until "$@"; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# wait_shot NAME CHECK [ARGS...]: takes the screenshot NAME until the
+# command CHECK NAME ARGS... succeeds (status 0) or DEADLINE_MS have passed
+# (status 1, with the last screenshot kept for the caller's checks).
+wait_shot() {
+  local name=$1 deadline=$(($(now_ms) + DEADLINE_MS))
+  shift
+  local check=$1
+  shift
+  until shot "$name" && "$check" "$name" "$@"; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# differs_from NAME OTHER [MIN]: screenshot NAME differs from OTHER in more
+# than MIN (0) pixels.
+differs_from() {
+  [ "$(differing_pixels "$1" "$2")" -gt "${3:-0}" ]
+}
+
+# wait_still NAME: takes the screenshot NAME until it has not changed for a
+# second of screenshots (a turning picture changes every 20 ms; a stopped
+# saver draws no new frames, so nothing it shows could say so sooner).
+wait_still() {
+  local deadline=$(($(now_ms) + DEADLINE_MS)) since
+  shot "$1"
+  since=$(now_ms)
+  while [ $(($(now_ms) - since)) -lt 1000 ]; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    cp "$WORK/$1.png" "$WORK/$1-before.png"
+    shot "$1"
+    differs_from "$1" "$1-before" && since=$(now_ms)
+  done
+  rm -f "$WORK/$1-before.png"
 }
 
 # windows_path PATH: the name under which Wine's programs see a Unix path.
@@ -146,10 +200,11 @@ windows_path() {
   echo "Z:${path//\//\\}"
 }
 
-# wait_line FILE PATTERN: waits (at most 10 s) until a line of FILE matches
-# the extended regular expression PATTERN and prints the first such line.
+# wait_line FILE PATTERN: waits (at most DEADLINE_MS) until a line of FILE
+# matches the extended regular expression PATTERN and prints the first such
+# line.
 wait_line() {
-  local deadline=$(($(now_ms) + 10000)) line
+  local deadline=$(($(now_ms) + DEADLINE_MS)) line
   while [ "$(now_ms)" -lt "$deadline" ]; do
     line=$(tr -d '\r' <"$1" | grep -E -m1 "$2" || true)
     if [ -n "$line" ]; then
@@ -158,7 +213,7 @@ wait_line() {
     fi
     sleep 0.05
   done
-  fail "no line matching /$2/ in $(basename "$1") within 10 s: $(tr -d '\r' <"$1")"
+  fail "no line matching /$2/ in $(basename "$1") within $((DEADLINE_MS / 1000)) s: $(tr -d '\r' <"$1")"
 }
 
 # probe ARGS...: runs window-probe inside Wine and prints its one line.

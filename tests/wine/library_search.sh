@@ -28,6 +28,10 @@ export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mpr=n,b"
 marks() {
   if [ -f "$mark" ]; then grep -c tesra.scr "$mark" || true; else echo 0; fi
 }
+# marked N: the planted library has been asked N times.
+marked() {
+  [ "$(marks)" -ge "$1" ]
+}
 
 # The planted copies are what a plain search by name finds: one in the
 # program's folder, the other in the current directory.
@@ -47,15 +51,17 @@ wine reg add "$APP_KEY" /v Version /d win98 /f >/dev/null 2>&1
 xdotool mousemove 512 384
 start_saver saver /s
 wait_window Tesra >/dev/null
+# At least a moment after the start, so that the key comes past a grace
+# period of 0 (a busy machine only makes the moment longer).
 sleep 0.2
 xdotool key x
-expect_exit "$saver" 1000 "saver with no system password library"
+expect_exit "$saver" "saver with no system password library"
 [ "$(marks)" -eq 0 ] || fail "the saver loaded a planted PASSWORD.CPL"
 
 # The password change loads the system's MPR.DLL (whose PwdChangePasswordA
 # is a stub in Wine), not the planted ones.
 start_saver saver /a 0
-expect_exit "$saver" 3000 "tesra.scr /a 0"
+expect_exit "$saver" "tesra.scr /a 0"
 [ "$(marks)" -eq 0 ] || fail "the saver loaded a planted MPR.DLL"
 note "no planted library was loaded"
 
@@ -65,13 +71,15 @@ note "no planted library was loaded"
 cp "$TESRA_PLANTED_DLL" "$system_cpl"
 start_saver saver /s
 wait_window Tesra >/dev/null
-sleep 0.2
+sleep 0.2  # past the grace period of 0, as above
 xdotool key x
+wait_until marked 1 || fail "the system's PASSWORD.CPL was not asked"
 expect_running "$saver" 1000 "saver after a refused password"
-[ "$(marks)" -eq 1 ] || fail "the system's PASSWORD.CPL was not asked"
+[ "$(marks)" -eq 1 ] || fail "the system's PASSWORD.CPL was asked $(marks) times"
 xdotool click 1
+wait_until marked 2 || fail "the password was not asked again"
 expect_running "$saver" 1000 "saver after a second refused password"
-[ "$(marks)" -eq 2 ] || fail "the password was not asked again"
+[ "$(marks)" -eq 2 ] || fail "the password was asked $(marks) times"
 kill "$saver"
 wait "$saver" 2>/dev/null || true
 
@@ -79,5 +87,5 @@ reg_dword "$SAVERS_KEY" "Password Delay" 15
 start_saver saver /s
 wait_window Tesra >/dev/null
 xdotool key x
-expect_exit "$saver" 1000 "saver within the grace period"
+expect_exit "$saver" "saver within the grace period"
 [ "$(marks)" -eq 2 ] || fail "the password was asked within the grace period"

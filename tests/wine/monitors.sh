@@ -32,11 +32,7 @@ set_dpi() {
 restart_wine
 start xvfb "$WORK/xvfb.log" Xvfb -displayfd 7 -screen 0 2560x720x24 -nolisten tcp -noreset \
   7>"$WORK/display"
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  sleep 0.1
-done
-[ -s "$WORK/display" ] || fail "the test's own Xvfb did not start"
+wait_until test -s "$WORK/display" || fail "the test's own Xvfb did not start"
 export DISPLAY=":$(cat "$WORK/display")"
 AT_EXIT+=("wine reg delete '$X11_KEY' /v UseXRandR /f >/dev/null 2>&1"
   "wine reg delete '$DESKTOP_KEY' /v LogPixels /f >/dev/null 2>&1" restart_wine)
@@ -83,6 +79,18 @@ whole_and_centred() {
   note "$1: monitor at $2 shows ${w}x$h at $x,$y"
 }
 
+# wire_frame NAME: no filled faces in a screenshot of the 2560 x 720 screen.
+wire_frame() {
+  [ "$(pixels "$1" "0 0 0")" -ge $((2560 * 720 * 24 / 25)) ]
+}
+
+# halves_agree NAME: the two monitors of a screenshot show the same pixels.
+halves_agree() {
+  convert "$WORK/$1.png" -crop 1280x720+0+0 +repage "$WORK/left.png"
+  convert "$WORK/$1.png" -crop 1280x720+1280+0 +repage "$WORK/right.png"
+  [ "$(differing_pixels left right)" = 0 ]
+}
+
 # two_monitor_saver NAME: /s in wire frame on both monitors, screenshot NAME;
 # prints the lit pixels of the pens.
 two_monitor_saver() {
@@ -97,23 +105,14 @@ two_monitor_saver() {
   # The wire frame; S S S and 3 stop the motion, so that no screenshot falls
   # between the two monitors' copies of a frame.
   xdotool key o key s key s key s key 3
-  sleep 0.5
-  local i same=no
-  for i in 1 2 3 4 5; do
-    shot "$1"
-    convert "$WORK/$1.png" -crop 1280x720+0+0 +repage "$WORK/left.png"
-    convert "$WORK/$1.png" -crop 1280x720+1280+0 +repage "$WORK/right.png"
-    if [ "$(differing_pixels left right)" = 0 ]; then
-      same=yes
-      break
-    fi
-  done
-  [ "$same" = yes ] || fail "$1: the two monitors show different pictures"
+  wait_shot "$1" wire_frame || fail "$1: no wire frame after O"
+  wait_still "$1" || true
+  wait_shot "$1" halves_agree || fail "$1: the two monitors show different pictures"
   whole_and_centred "$1" 0
   whole_and_centred "$1" 1280
   LIT=$(($(pixels "$1" "$PEN_WHITE") + $(pixels "$1" "$PEN_RED") + $(pixels "$1" "$PEN_BLUE")))
   xdotool key x
-  expect_exit "$saver" 2000 "$1: key X"
+  expect_exit "$saver" "$1: key X"
 }
 
 two_monitor_saver two-monitors-96dpi
@@ -153,7 +152,7 @@ for dpi in 96 144 192; do
   note "dialog at $dpi dpi: OK at $ok"
   eval "ok_$dpi='$ox $oy $ow $oh'"
   xdotool key Escape
-  expect_exit "$dlg" 2000 "dialog at $dpi dpi: Escape"
+  expect_exit "$dlg" "dialog at $dpi dpi: Escape"
 done
 # Dialog units follow the font, which follows LogPixels: the OK button's
 # place and size grow about 1.5 and 2 times.

@@ -72,5 +72,5 @@ grep -q '^child gone' "$WORK/host.log" && fail "the preview window went away"
 # The host's window closed as a user closes it: WM_CLOSE (0x10), which
 # destroys it.
 probe post "$window" 0x10 0 0 >/dev/null || fail "cannot close the host's window"
-expect_exit "$saver" 1000 "saver after its host's window closed"
-expect_exit "$host" 2000 "preview host"
+expect_exit "$saver" "saver after its host's window closed"
+expect_exit "$host" "preview host"

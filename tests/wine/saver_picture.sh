@@ -25,10 +25,22 @@ screen=$(field "$info" screen)
 
 screen_pixels=$((1024 * 768))
 
-sleep 1
-shot opaque
-sleep 0.4
-shot opaque-later
+# opaque_drawn NAME: the screenshot shows shaded faces over a good part of
+# the screen (the checks below say which part is missing).
+opaque_drawn() {
+  local counts
+  counts=$(faces "$1" "$CUBE_TABLE")
+  [ "$(field "$counts" shades)" -ge 3 ] && [ "$(field "$counts" shade)" -ge $((screen_pixels / 20)) ]
+}
+# wire_drawn NAME: no filled faces left, and edges drawn.
+wire_drawn() {
+  local lit
+  lit=$((screen_pixels - $(pixels "$1" "0 0 0")))
+  [ "$lit" -le $((screen_pixels / 25)) ] && [ "$(pixels "$1" "$PEN_WHITE")" -ge 500 ]
+}
+
+wait_shot opaque opaque_drawn || true
+wait_shot opaque-later differs_from opaque 1000 || true
 counts=$(faces opaque "$CUBE_TABLE")
 note "opaque: $counts"
 [ "$(field "$counts" other)" -eq 0 ] || fail "opaque picture has pixels that are no cell's shade"
@@ -36,12 +48,11 @@ note "opaque: $counts"
 [ "$(field "$counts" shade)" -ge $((screen_pixels / 20)) ] || fail "faces cover too little"
 [ "$(field "$counts" black)" -ge $((screen_pixels / 4)) ] || fail "background not black"
 moved=$(differing_pixels opaque opaque-later)
-note "opaque picture changed in $moved pixels within 0.4 s"
+note "opaque picture changed in $moved pixels"
 [ "$moved" -gt 1000 ] || fail "the opaque picture does not turn"
 
 xdotool key o
-sleep 0.5
-shot wire
+wait_shot wire wire_drawn || true
 expect_running "$saver" 0 "after O"
 white=$(pixels wire "$PEN_WHITE")
 blue=$(pixels wire "$PEN_BLUE")
@@ -63,19 +74,19 @@ note "wire frame: white=$white blue=$blue red=$red yellow=$yellow black=$black"
 
 # S three times: index 3 down to 0, so the 4-D turn stops; the 3-D turn
 # still moves the picture.
-xdotool key s s s
-sleep 0.5
-shot turning-3d
-sleep 1
-shot turning-3d-later
+# O after them: once the opaque picture is back, the S keys were taken.
+xdotool key s s s o
+wait_shot turning-3d opaque_drawn || true
+wait_shot turning-3d-later differs_from turning-3d 100 || true
+xdotool key o
+wait_shot turning-3d-wire wire_drawn || true
 moved=$(differing_pixels turning-3d turning-3d-later)
 note "with the 4-D turn stopped the picture changed in $moved pixels"
 [ "$moved" -gt 100 ] || fail "the 3-D turn does not move the picture"
 
 xdotool key 3
-sleep 0.5
-shot still
-sleep 1
+wait_still still || true
+cp "$WORK/still.png" "$WORK/still-later.png"
 shot still-later
 moved=$(differing_pixels still still-later)
 note "with both turns stopped the picture changed in $moved pixels"
@@ -84,8 +95,7 @@ note "with both turns stopped the picture changed in $moved pixels"
 
 # F restarts the 4-D turn: the still picture was not a frozen saver.
 xdotool key f
-sleep 0.5
-shot restarted
+wait_shot restarted differs_from still-later 100 || true
 moved=$(differing_pixels still-later restarted)
 note "after F the picture changed in $moved pixels"
 [ "$moved" -gt 100 ] || fail "F does not restart the 4-D turn"
@@ -93,9 +103,9 @@ note "after F the picture changed in $moved pixels"
 # The pale yellow pen needs a rotation plane that puts three cells in
 # front, which the first plane does not. At full speed (F up to 9 degrees a
 # frame) and with C asking for a new random plane after each turn, such a
-# plane comes within a few seconds; 30 s without one would be a fault.
+# plane comes within a few seconds; a minute without one would be a fault.
 xdotool key f f f f f f f f f f f
-deadline=$(($(now_ms) + 30000))
+deadline=$(($(now_ms) + DEADLINE_MS))
 yellow=0
 while [ "$(now_ms)" -lt "$deadline" ]; do
   shot new-plane
@@ -105,8 +115,8 @@ while [ "$(now_ms)" -lt "$deadline" ]; do
   sleep 0.2
 done
 note "pale yellow edges: $yellow pixels"
-[ "$yellow" -ge 100 ] || fail "no plane with pale yellow edges within 30 s"
+[ "$yellow" -ge 100 ] || fail "no plane with pale yellow edges within $((DEADLINE_MS / 1000)) s"
 
 xdotool key x
-expect_exit "$saver" 1000 "X key"
+expect_exit "$saver" "X key"
 [ "$(probe saver-running)" = running=0 ] || fail "the system still holds a saver to be running"

@@ -10,6 +10,21 @@ source "$(dirname "$0")/lib.sh"
 PALETTE_TABLE='1,0,0 0,1,0 0.2,0.4,1 1,1,0 1,0,1 0,1,1 1,0.5,0 0.6,0.3,1 0.9,0.9,0.9 0.5,1,0.5 1,0.6,0.8 0.8,0.6,0.4 0,0.6,0.6 0.6,1,0 1,0.3,0.4 0.5,0.7,1 0.7,0.5,0.2 0.7,0.2,0.5'
 screen_pixels=$((1024 * 768))
 
+# opaque_drawn NAME / wire_drawn NAME: the screenshot shows shaded faces
+# over a good part of the screen / pens only, white among them.
+opaque_drawn() {
+  local counts
+  counts=$(faces "$1" "$PALETTE_TABLE")
+  [ "$(field "$counts" shades)" -ge 3 ] && [ "$(field "$counts" shade)" -ge $((screen_pixels / 20)) ]
+}
+wire_drawn() {
+  local c pens=0
+  for c in "0 0 0" "$PEN_WHITE" "$PEN_BLUE" "$PEN_RED" "$PEN_YELLOW"; do
+    pens=$((pens + $(pixels "$1" "$c")))
+  done
+  [ "$pens" -eq "$screen_pixels" ] && [ "$(pixels "$1" "$PEN_WHITE")" -ge 300 ]
+}
+
 for shape in 2:16-cell 3:24-cell 4:120-cell 5:600-cell; do
   number=${shape%%:*}
   name=${shape#*:}
@@ -19,8 +34,7 @@ for shape in 2:16-cell 3:24-cell 4:120-cell 5:600-cell; do
   xdotool mousemove 512 384
   start_saver saver /s
   wait_window Tesra >/dev/null
-  sleep 1
-  shot "$name-opaque"
+  wait_shot "$name-opaque" opaque_drawn || true
   counts=$(faces "$name-opaque" "$PALETTE_TABLE")
   note "$name opaque: $counts"
   [ "$(field "$counts" other)" -eq 0 ] || fail "$name: pixels that are no cell's shade"
@@ -28,8 +42,7 @@ for shape in 2:16-cell 3:24-cell 4:120-cell 5:600-cell; do
   [ "$(field "$counts" shade)" -ge $((screen_pixels / 20)) ] || fail "$name: faces cover too little"
 
   xdotool key o
-  sleep 0.5
-  shot "$name-wire"
+  wait_shot "$name-wire" wire_drawn || true
   white=$(pixels "$name-wire" "$PEN_WHITE")
   blue=$(pixels "$name-wire" "$PEN_BLUE")
   red=$(pixels "$name-wire" "$PEN_RED")
@@ -43,5 +56,5 @@ for shape in 2:16-cell 3:24-cell 4:120-cell 5:600-cell; do
   # (config_dialog.sh); the 16-cell has 24 edges, the others far more.
   [ "$pens" -ge 7000 ] || fail "$name: $pens pen pixels, fewer than its edges draw"
   xdotool key x
-  expect_exit "$saver" 1000 "$name saver after X"
+  expect_exit "$saver" "$name saver after X"
 done

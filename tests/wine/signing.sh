@@ -51,4 +51,4 @@ start saver "$WORK/saver.log" wine "$WORK/tesra.scr" /s
 LAST_SAVER=$saver
 wait_window Tesra >/dev/null
 xdotool key space
-expect_exit "$saver" 5000 "signed tesra.scr /s after a key"
+expect_exit "$saver" "signed tesra.scr /s after a key"

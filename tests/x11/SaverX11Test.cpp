@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
@@ -31,14 +32,19 @@ namespace {
 
 using tesra_test::Program;
 
-// A close trigger ends the saver, and OK or Cancel the dialog, within a
-// few seconds. The saver answers input between two 20 ms frames and ends in
-// a few milliseconds, but OK flushes the registry to disk before the dialog
-// ends, which on a machine busy with other builds' writes took over a
-// second under the sanitizers on two cores.
-constexpr int kEndMs = 5000;
-// How long a program may take to start and show its first picture.
-constexpr int kStartMs = 15000;
+// The deadlines of the waits for an event: a close trigger ending the saver
+// (between two 20 ms frames), OK or Cancel ending the dialog (after the
+// registry's flush to disk), a program starting and showing its first
+// picture. They take milliseconds, and seconds on a machine whose every
+// core is busy; a deadline is reached only when the event never comes.
+constexpr int kEndMs = 60000;
+constexpr int kStartMs = 60000;
+
+// The saver handles input in the order it comes: once the picture shows
+// the effect of a key sent last, everything sent before it has been taken.
+bool WireFrame(const platform::Image& image) {
+  return tesra_test::LitShare(image) < 0.02;
+}
 
 const char kSaverTitle[] = "Tesra";
 const char kDialogTitle[] = "Tesra Screen Saver Configuration Dialog";
@@ -90,6 +96,28 @@ class SaverX11Test : public ::testing::Test {
     ASSERT_TRUE(Tesra(p, {"/s"}, env));
     ASSERT_NE(tesra_test::WaitForWindow(d(), xvfb_.Root(), kSaverTitle, kStartMs), 0u);
     ASSERT_TRUE(tesra_test::WaitForPicture(d(), xvfb_.Root(), 0.02, kStartMs));
+  }
+
+  // The wire frame (O) with both turns stopped (S S S, 3). A stopped saver
+  // draws no new frames, so no key sent after the stops can show that they
+  // were taken; the picture counts as still once it has not changed for a
+  // second of grabs, where a turning one changes every 20 ms.
+  platform::Image StillWireFrame() {
+    for (const char* key : {"o", "s", "s", "s", "3"}) EXPECT_TRUE(Tool({"key", key}));
+    platform::Image image, previous;
+    EXPECT_TRUE(tesra_test::WaitForImage(d(), xvfb_.Root(), WireFrame, kEndMs, &image))
+        << "lit share " << tesra_test::LitShare(image);
+    auto since = std::chrono::steady_clock::now();
+    EXPECT_TRUE(tesra_test::WaitForImage(
+        d(), xvfb_.Root(),
+        [&](const platform::Image& i) {
+          const auto now = std::chrono::steady_clock::now();
+          if (i.pixels != previous.pixels) since = now;
+          previous = i;
+          return now - since >= std::chrono::seconds(1);
+        },
+        kEndMs, &image));
+    return image;
   }
 
   Display* d() const { return xvfb_.display(); }
@@ -150,11 +178,7 @@ TEST_P(SaverPixelsTest, FullScreenShowsShadedTesseractAndOSwitchesToWireFrame) {
 
   ASSERT_TRUE(Tool({"key", "o"}));
   platform::Image wire;
-  for (int i = 0; i < 100; ++i) {
-    wire = tesra_test::GrabAll(d(), xvfb_.Root());
-    if (tesra_test::LitShare(wire) < 0.02) break;
-    tesra_test::Pause(20);
-  }
+  tesra_test::WaitForImage(d(), xvfb_.Root(), WireFrame, kEndMs, &wire);
   Shot(wire, std::string("saver-wire-") + GetParam().name);
   // Thin edges only: little of the screen, but something.
   EXPECT_LT(tesra_test::LitShare(wire), 0.02);
@@ -249,8 +273,8 @@ TEST_F(SaverX11Test, XftDpiScalesThePenWidths) {
     Program saver;
     StartSaver(saver);
     ASSERT_TRUE(Tool({"key", "o"}));
-    tesra_test::Pause(200);
-    const platform::Image shot = tesra_test::GrabAll(d(), xvfb_.Root());
+    platform::Image shot;
+    ASSERT_TRUE(tesra_test::WaitForImage(d(), xvfb_.Root(), WireFrame, kEndMs, &shot));
     Shot(shot, run == 1 ? "saver-wire-192dpi" : "saver-wire-96dpi");
     lit[run] = tesra_test::LitShare(shot);
     ASSERT_TRUE(Tool({"key", "x"}));
@@ -307,9 +331,7 @@ TEST_F(TwoMonitorTest, EachMonitorShowsTheWholePictureAndNothingCrossesTheSeam) 
   EXPECT_EQ(a.height, 720);
   // The wire frame shows the edges' pens; S S S and 3 stop the motion, so
   // that no screenshot falls between the two monitors' copies of a frame.
-  for (const char* key : {"o", "s", "s", "s", "3"}) ASSERT_TRUE(Tool({"key", key}));
-  tesra_test::Pause(300);
-  const platform::Image all = tesra_test::GrabAll(d(), xvfb_.Root());
+  const platform::Image all = StillWireFrame();
   Shot(all, "two-monitors-wire");
   platform::Image left, right;
   for (platform::Image* half : {&left, &right}) {
@@ -358,9 +380,7 @@ TEST_F(NoRandRTest, TheScreenIsOneMonitor) {
   ASSERT_FALSE(XQueryExtension(d(), "RANDR", &event, &event, &error)) << "RandR is there";
   Program saver;
   StartSaver(saver);
-  for (const char* key : {"o", "s", "s", "s", "3"}) ASSERT_TRUE(Tool({"key", key}));
-  tesra_test::Pause(300);
-  const platform::Image all = tesra_test::GrabAll(d(), xvfb_.Root());
+  const platform::Image all = StillWireFrame();
   const Box b = LitBox(all);
   ASSERT_GE(b.right, 0);
   EXPECT_LT(std::abs((b.left + b.right) / 2 - 800), (b.right - b.left) / 6);
@@ -405,8 +425,11 @@ TEST_F(SaverX11Test, TheCursorIsHiddenWhileTheSaverRuns) {
   ASSERT_TRUE(CursorShows(d())) << "the server's own cursor, before the saver";
   Program saver;
   StartSaver(saver);
-  bool hidden = false;
-  for (int i = 0; i < 100 && !hidden; ++i, tesra_test::Pause(20)) hidden = !CursorShows(d());
+  bool hidden = !CursorShows(d());
+  for (int waited = 0; waited < kStartMs && !hidden; waited += 20) {
+    tesra_test::Pause(20);
+    hidden = !CursorShows(d());
+  }
   EXPECT_TRUE(hidden);
 }
 
@@ -425,7 +448,10 @@ TEST_F(SaverX11Test, SmallMovesCommandKeysAndAltKeysKeepTheSaverRunning) {
         std::vector<std::string>{"key", "Print"}}) {
     ASSERT_TRUE(Tool(input));
   }
-  tesra_test::Pause(500);
+  // O last: once the wire frame shows, the saver has taken all the rest.
+  ASSERT_TRUE(Tool({"key", "o"}));
+  platform::Image wire;
+  EXPECT_TRUE(tesra_test::WaitForImage(d(), xvfb_.Root(), WireFrame, kEndMs, &wire));
   EXPECT_TRUE(saver.Running());
 }
 
@@ -534,9 +560,14 @@ TEST_F(SaverX11Test, WindowIdDrawsAtTheWindowsSize) {
   ASSERT_TRUE(Tesra(saver, {"--window-id", Hex(host)}));
   ASSERT_TRUE(tesra_test::WaitForPicture(d(), host, 0.05, kStartMs));
   Shot(tesra_test::GrabAll(d(), host), "window-id-152x112");
-  // Input given to the host is not the saver's: it keeps drawing.
+  // Input given to the host is not the saver's: it keeps drawing, so the
+  // picture moves on after it.
   ASSERT_TRUE(Tool({"mousemove", "100", "100", "click", "1", "key", "x"}));
-  tesra_test::Pause(300);
+  const platform::Image after = tesra_test::GrabAll(d(), host);
+  platform::Image later;
+  EXPECT_TRUE(tesra_test::WaitForImage(
+      d(), host, [&](const platform::Image& i) { return i.pixels != after.pixels; }, kEndMs,
+      &later));
   EXPECT_TRUE(saver.Running());
 }
 
@@ -586,7 +617,9 @@ TEST_F(SaverX11Test, MessageBoxesAnswerEnterEscapeAndClicks) {
       EXPECT_TRUE(Tool(c.xdotool));
     }
     int status = 0;
-    for (int i = 0; i < 400 && waitpid(child, &status, WNOHANG) == 0; ++i) tesra_test::Pause(5);
+    for (int waited = 0; waited < kEndMs && waitpid(child, &status, WNOHANG) == 0; waited += 5) {
+      tesra_test::Pause(5);
+    }
     if (waitpid(child, &status, WNOHANG) == 0) {
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
@@ -608,14 +641,18 @@ TEST_F(SaverX11Test, DialogStoresTheBoxesOnEnterAndEscapeChangesNothing) {
     const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), kDialogTitle, kStartMs);
     ASSERT_NE(w, 0u);
     ASSERT_TRUE(tesra_test::WaitForPicture(d(), w, 0.5, kStartMs));
-    Shot(tesra_test::GrabAll(d(), w), "dialog");
+    const platform::Image before = tesra_test::GrabAll(d(), w);
+    Shot(before, "dialog");
     // The "3-D rotation" box sits at (13, 38) dialog units, 6/4 and 13/8
     // pixels each: its 12-pixel box is centred in the 16-pixel control.
     ASSERT_TRUE(Tool({"mousemove", "--window", std::to_string(w), "25", "69", "click", "1"}));
     // The focus starts on the first tab stop, "Opaque": Space toggles it.
     ASSERT_TRUE(Tool({"key", "space"}));
-    tesra_test::Pause(200);
-    Shot(tesra_test::GrabAll(d(), w), "dialog-toggled");
+    platform::Image toggled;
+    tesra_test::WaitForImage(
+        d(), w, [&](const platform::Image& i) { return i.pixels != before.pixels; }, kEndMs,
+        &toggled);
+    Shot(toggled, "dialog-toggled");
     ASSERT_TRUE(Tool({"key", "Return"}));
     int status = -1;
     ASSERT_TRUE(dialog.WaitExit(kEndMs, &status));

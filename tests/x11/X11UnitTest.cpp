@@ -24,6 +24,10 @@
 
 namespace {
 
+// The deadline of a wait for an event (a window mapped, a key going up):
+// far beyond its usual milliseconds, for a machine whose every core is busy.
+constexpr int kWaitMs = 60000;
+
 using platform::x11::HeldKeys;
 using platform::x11::KeyMessage;
 using platform::x11::KeySymbols;
@@ -257,6 +261,20 @@ class X11DisplayTest : public ::testing::Test {
     return done();
   }
 
+  // Takes every event the server has sent so far: a round trip brings the
+  // events that our requests and those of other clients made before it,
+  // the back end takes them without waiting, and the loop then dispatches
+  // every message, WM_PAINT included.
+  static void Drain() {
+    XSync(platform::x11::Get().display, False);
+    platform::x11::WaitEvents(0);
+    MSG msg{};
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+
   // A shown popup window of ours, painted before it was mapped, then mapped
   // and its first frames sent.
   HWND MappedWindow(int width, int height) {
@@ -276,10 +294,9 @@ class X11DisplayTest : public ::testing::Test {
     ShowWindow(w, SW_SHOW);
     platform::x11::XWindowRecord* rec = platform::x11::Find(w);
     if (!rec || !PumpUntil(
-                    w, [rec] { return rec->mapped; }, 5000))
+                    w, [rec] { return rec->mapped; }, kWaitMs))
       return nullptr;
-    PumpUntil(
-        w, [] { return false; }, 100);
+    Drain();
     return w;
   }
 
@@ -310,8 +327,8 @@ class X11DisplayTest : public ::testing::Test {
   }
 
   // Another client's window over `box` of the screen and away again: the
-  // server asks `w` for those pixels, and the loop runs for it to answer.
-  static void CoverAndUncover(HWND w, const RECT& box) {
+  // server asks our windows for those pixels, and the loop answers.
+  static void CoverAndUncover(const RECT& box) {
     Display* other = XOpenDisplay(xvfb_->Name().c_str());
     ASSERT_NE(other, nullptr);
     XSetWindowAttributes a{};
@@ -324,9 +341,9 @@ class X11DisplayTest : public ::testing::Test {
     XMapRaised(other, cover);
     XSync(other, False);
     XDestroyWindow(other, cover);
+    XSync(other, False);
     XCloseDisplay(other);
-    PumpUntil(
-        w, [] { return false; }, 200);
+    Drain();
   }
 
   static tesra_test::Xvfb* xvfb_;
@@ -474,7 +491,7 @@ TEST_F(X11DisplayTest, ACopyOfABitmapIsShownFromTheBitmapsMemory) {
   EXPECT_EQ(Differing(shown(), first), 0);
 
   // A window over it and away: the server asks for the pixels again.
-  CoverAndUncover(w, RECT{0, 0, 400, 300});
+  CoverAndUncover(RECT{0, 0, 400, 300});
   EXPECT_EQ(Differing(shown(), first), 0) << "an exposed part was not put again";
 
   draw(390, 20, 10, 280);
@@ -495,7 +512,7 @@ TEST_F(X11DisplayTest, ACopyOfABitmapIsShownFromTheBitmapsMemory) {
   DeleteDC(mem);
   DeleteObject(bitmap);
   paints_ = 0;
-  CoverAndUncover(w, RECT{0, 0, 400, 300});
+  CoverAndUncover(RECT{0, 0, 400, 300});
   EXPECT_GT(paints_, 0);
 
   DeleteObject(pen);
@@ -576,7 +593,7 @@ TEST_F(X11DisplayTest, LinesOfABitmapAreDrawnByTheServerPixelForPixel) {
     ASSERT_EQ(Differing(shown(), want), 0);
     if (frame == 20) {
       // A window over it and away: the lines come back from the bitmap.
-      CoverAndUncover(w, RECT{50, 40, 350, 240});
+      CoverAndUncover(RECT{50, 40, 350, 240});
       ASSERT_EQ(Differing(shown(), want), 0) << "an exposed part was not drawn again";
       puts = st.puts;
     }
@@ -702,8 +719,7 @@ TEST_F(X11DisplayTest, KeysOfRealLayoutsReachTheWindowAsWindowsSendsThem) {
         << "the server cannot load the layout";
     for (const Case& c : layout.cases) {
       SCOPED_TRACE(c.key);
-      PumpUntil(
-          w, [] { return false; }, 50);
+      Drain();
       keys_.clear();
       ASSERT_TRUE(tesra_test::RunTool({"xdotool", "key", c.key}, env));
       // Every key goes up again at the end, as WM_KEYUP or WM_SYSKEYUP.
@@ -712,9 +728,8 @@ TEST_F(X11DisplayTest, KeysOfRealLayoutsReachTheWindowAsWindowsSendsThem) {
           if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP) return true;
         return false;
       };
-      EXPECT_TRUE(PumpUntil(w, released, 3000)) << "no key went up";
-      PumpUntil(
-          w, [] { return false; }, 50);
+      EXPECT_TRUE(PumpUntil(w, released, kWaitMs)) << "no key went up";
+      Drain();
       std::vector<MSG> downs;
       for (const MSG& m : keys_)
         if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) downs.push_back(m);

@@ -27,6 +27,11 @@ int IgnoreErrors(Display*, XErrorEvent*) {
 
 using Clock = std::chrono::steady_clock;
 
+// Far beyond the usual fraction of a second, for a machine whose every core
+// is busy.
+constexpr int kServerStartMs = 60000;
+constexpr int kToolMs = 60000;
+
 int ElapsedMs(Clock::time_point since) {
   return static_cast<int>(
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
@@ -87,7 +92,7 @@ bool Xvfb::Start(int width, int height, int depth, const std::vector<std::string
   close(fds[1]);
   std::string number;
   const auto start = Clock::now();
-  while (ElapsedMs(start) < 20000) {
+  while (ElapsedMs(start) < kServerStartMs) {
     pollfd p{fds[0], POLLIN, 0};
     if (poll(&p, 1, 100) <= 0) continue;
     char c = 0;
@@ -174,7 +179,7 @@ bool RunTool(const std::vector<std::string>& argv, const std::vector<std::string
   Program p;
   if (!p.Start(argv, env)) return false;
   int status = -1;
-  return p.WaitExit(20000, &status) && status == 0;
+  return p.WaitExit(kToolMs, &status) && status == 0;
 }
 
 namespace {
@@ -262,6 +267,18 @@ bool WaitForPicture(Display* display, Window window, double share, int ms) {
   do {
     if (LitShare(GrabAll(display, window)) >= share) return true;
     Pause(50);
+  } while (ElapsedMs(start) < ms);
+  return false;
+}
+
+bool WaitForImage(Display* display, Window window,
+                  const std::function<bool(const platform::Image&)>& wanted, int ms,
+                  platform::Image* image) {
+  const auto start = Clock::now();
+  do {
+    *image = GrabAll(display, window);
+    if (wanted(*image)) return true;
+    Pause(20);
   } while (ElapsedMs(start) < ms);
   return false;
 }

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,6 +77,12 @@ int LitColours(const platform::Image& image);
 
 // Waits up to `ms` until `window` shows at least `share` non-black pixels.
 bool WaitForPicture(Display* display, Window window, double share, int ms);
+
+// Grabs `window` again and again until `wanted` holds for its picture
+// (true) or `ms` have passed (false); the last grab is left in `image`.
+bool WaitForImage(Display* display, Window window,
+                  const std::function<bool(const platform::Image&)>& wanted, int ms,
+                  platform::Image* image);
 
 // A top-level window made by the test, as a preview host makes one.
 Window MakeHostWindow(Display* display, int width, int height, const char* name);

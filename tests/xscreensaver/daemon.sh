@@ -70,6 +70,15 @@ as_user() {
 hack_pids() {
   pgrep -u "$user" -f "^$home/bin/tesra" || true
 }
+hack_runs() {
+  [ -n "$(hack_pids)" ]
+}
+no_hack_runs() {
+  [ -z "$(hack_pids)" ]
+}
+daemon_answers_or_ended() {
+  as_user xscreensaver-command -time >/dev/null 2>&1 || ! kill -0 "$DAEMON_PID" 2>/dev/null
+}
 
 start_xvfb -ac
 # On a loaded machine the daemon has been seen to end at once without a
@@ -77,11 +86,13 @@ start_xvfb -ac
 for attempt in 1 2 3; do
   as_user xscreensaver -no-splash >"$log" 2>&1 &
   DAEMON_PID=$!
-  for i in $(seq 100); do
-    as_user xscreensaver-command -time >/dev/null 2>&1 && break 2
-    kill -0 "$DAEMON_PID" 2>/dev/null || break
-    sleep 0.1
-  done
+  if ! wait_until 60 daemon_answers_or_ended; then
+    kill "$DAEMON_PID" 2>/dev/null || true
+    wait "$DAEMON_PID" 2>/dev/null || true
+    DAEMON_PID=
+    fail "the daemon neither answers nor ends"
+  fi
+  as_user xscreensaver-command -time >/dev/null 2>&1 && break
   wait "$DAEMON_PID" 2>/dev/null || true
   echo "daemon: the daemon ended at once (attempt $attempt)" >&2
   sed 's/^/  xscreensaver: /' "$log" | tail -5 >&2
@@ -92,24 +103,18 @@ as_user xscreensaver-command -time >/dev/null 2>&1 || fail "the daemon does not 
 
 echo "=== -activate"
 as_user xscreensaver-command -activate >/dev/null
-for i in $(seq 50); do
-  [ -n "$(hack_pids)" ] && break
-  sleep 0.1
-done
-[ -n "$(hack_pids)" ] || fail "no tesra started after -activate"
-sleep 1.5
-mean=$(picture_mean root)
+wait_until 60 hack_runs || fail "no tesra started after -activate"
+hack=$(hack_pids | head -n 1)
+status=0
+wait_for_picture "$hack" root 0.005 || status=$?
 [ -n "$shots" ] && import -window root "$shots/xscreensaver-activate.png" 2>/dev/null
-awk -v m="$mean" 'BEGIN { exit !(m > 0.005) }' || fail "the daemon's window stayed black (mean $mean)"
-[ -n "$(hack_pids)" ] || fail "tesra ended while the daemon was active"
+[ "$status" -ne 1 ] || fail "tesra ended while the daemon was active"
+[ "$status" -eq 0 ] || fail "the daemon's window stayed black (mean $PICTURE_MEAN)"
+hack_runs || fail "tesra ended while the daemon was active"
 
 echo "=== -deactivate"
 as_user xscreensaver-command -deactivate >/dev/null
-for i in $(seq 50); do
-  [ -z "$(hack_pids)" ] && break
-  sleep 0.1
-done
-[ -z "$(hack_pids)" ] || fail "tesra still runs after -deactivate: $(hack_pids)"
+wait_until 60 no_hack_runs || fail "tesra still runs after -deactivate: $(hack_pids)"
 
 echo "=== the settings program's preview command line"
 fifo=$home/host.in
@@ -117,18 +122,15 @@ mkfifo "$fifo"
 "$host_window" 320 240 <"$fifo" >"$home/host.id" &
 HOST_PID=$!
 exec 7>"$fifo"
-for i in $(seq 50); do
-  [ -s "$home/host.id" ] && break
-  sleep 0.1
-done
+wait_until 60 test -s "$home/host.id" || true
 id=$(cat "$home/host.id")
 [ -n "$id" ] || fail "the test's window did not appear"
 as_user "$home/bin/tesra" -root -window-id "$id" &
 PREVIEW_PID=$!
-sleep 1.5
-kill -0 "$PREVIEW_PID" 2>/dev/null || fail "tesra -root -window-id $id ended at once"
-mean=$(picture_mean "$id")
+status=0
+wait_for_picture "$PREVIEW_PID" "$id" 0.005 || status=$?
 [ -n "$shots" ] && import -window "$id" "$shots/xscreensaver-preview.png" 2>/dev/null
-awk -v m="$mean" 'BEGIN { exit !(m > 0.005) }' || fail "nothing was drawn into $id (mean $mean)"
+[ "$status" -ne 1 ] || fail "tesra -root -window-id $id ended at once"
+[ "$status" -eq 0 ] || fail "nothing was drawn into $id (mean $PICTURE_MEAN)"
 
 echo "=== xscreensaver: all checks passed"

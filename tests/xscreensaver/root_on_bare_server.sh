@@ -19,18 +19,17 @@ for run in $(seq 15); do
   start_xvfb
   "$tesra" --root 2>"$err" &
   TESRA_PID=$!
-  sleep 1
-  if ! kill -0 "$TESRA_PID" 2>/dev/null; then
+  # Until tesra waits for events it may still be making connections; a
+  # client of ours before then could mask the reset this test looks for.
+  wait_until 60 waits_for_events "$TESRA_PID" || true
+  status=0
+  wait_for_picture "$TESRA_PID" root 0.005 || status=$?
+  if [ "$status" -eq 1 ]; then
     echo "run $run: tesra --root ended at once: $(cat "$err")"
     failed=$((failed + 1))
-  else
-    # Now that tesra holds its connection, a second client cannot mask
-    # the reset this test looks for.
-    mean=$(picture_mean root)
-    if ! awk -v m="$mean" 'BEGIN { exit !(m > 0.005) }'; then
-      echo "run $run: the root window stayed black (mean $mean)"
-      failed=$((failed + 1))
-    fi
+  elif [ "$status" -ne 0 ]; then
+    echo "run $run: the root window stayed black (mean $PICTURE_MEAN)"
+    failed=$((failed + 1))
   fi
   kill "$TESRA_PID" 2>/dev/null || true
   wait "$TESRA_PID" 2>/dev/null || true
