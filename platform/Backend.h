@@ -106,5 +106,8 @@ const Backend* CreateHeadlessBackend();
 #ifdef TESRA_HAVE_X11
 const Backend* CreateX11Backend();
 #endif
+#ifdef TESRA_HAVE_WAYLAND
+const Backend* CreateWaylandBackend();
+#endif
 
 }  // namespace platform::detail

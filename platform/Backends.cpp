@@ -18,8 +18,14 @@ struct Entry {
   bool onDemand;
 };
 
-// In order of preference; the X11 back end joins when it is built.
+// In order of preference; the Wayland and X11 back ends join when they are
+// built. Wayland's factory runs only where a compositor is to be expected
+// ($WAYLAND_DISPLAY, or $XDG_RUNTIME_DIR/wayland-0), so an X session
+// without one still gets X11.
 const Entry kBackends[] = {
+#ifdef TESRA_HAVE_WAYLAND
+    {"wayland", CreateWaylandBackend, false},
+#endif
 #ifdef TESRA_HAVE_X11
     {"x11", CreateX11Backend, false},
 #endif

@@ -2,6 +2,9 @@
 // Choosing the back end that shows windows and delivers input.
 //
 // The back ends, in order of preference:
+//   "wayland"  surfaces of a Wayland compositor (when built, TESRA_WAYLAND);
+//              it can run when $WAYLAND_DISPLAY (or $XDG_RUNTIME_DIR/
+//              wayland-0) names a compositor that answers.
 //   "x11"      real windows on an X server (when built with TESRA_X11);
 //              it can run when $DISPLAY opens.
 //   "headless" windows in memory, a virtual clock and scripted input
