@@ -7,7 +7,7 @@
 // - Keyboard focus: a window of ours that gets it is activated; one that
 //   loses it to another program is deactivated (WA_INACTIVE), which ends
 //   the saver as on Windows. A focus moving between two surfaces of our
-//   own in one batch of events is no loss.
+//   own in one batch of events is no loss, nor is a keyboard that goes.
 // - The pointer: its place on a surface in screen coordinates (each
 //   output's monitor, WaylandState.h); buttons 1 to 3. Nothing tells a
 //   client where the pointer is before it enters one of its surfaces, so
@@ -18,6 +18,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/CoreState.h"
 #include "platform/Input.h"
 #include "platform/Keys.h"
 #include "platform/WindowStore.h"
@@ -33,6 +38,9 @@ using platform::detail::RootOf;
 bool pointerPlaced = false;  // the offset below is set
 POINT pointerOffset{0, 0};   // added to surface places
 HWND pendingDeactivate = nullptr;
+// Keys already down when the focus came (the enter event's list): their
+// press went to nobody, so their release brings the press first.
+std::vector<uint32_t> heldAtEnter;
 
 // ---- keyboard ----
 
@@ -56,10 +64,17 @@ void KeyboardKeymap(void*, wl_keyboard*, uint32_t format, int32_t fd, uint32_t s
   st.keyState = xkb_state_new(keymap);
 }
 
-void KeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) {
+void KeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface* surface, wl_array* keys) {
   State& st = Get();
   View* v = FindView(surface);
   if (!v) return;
+  heldAtEnter.clear();
+  if (keys)
+    for (size_t i = 0; i + sizeof(uint32_t) <= keys->size; i += sizeof(uint32_t)) {
+      uint32_t key = 0;
+      std::memcpy(&key, static_cast<const char*>(keys->data) + i, sizeof key);
+      heldAtEnter.push_back(key);
+    }
   st.keyboardFocus = v;
   pendingDeactivate = nullptr;
   const HWND handle = v->window->handle;
@@ -81,10 +96,8 @@ xkb_keysym_t Sym(xkb_keymap* keymap, xkb_keycode_t code, xkb_layout_index_t layo
   return n > 0 ? syms[0] : XKB_KEY_NoSymbol;
 }
 
-void KeyboardKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
+void Key(uint32_t key, bool down) {
   State& st = Get();
-  if (!st.keymap || !st.keyState || !st.keyboardFocus) return;
-  const bool down = state == WL_KEYBOARD_KEY_STATE_PRESSED;
   const xkb_keycode_t code = key + 8;
   const xkb_layout_index_t layout = xkb_state_key_get_layout(st.keyState, code);
   platform::detail::KeySymbols keys;
@@ -107,6 +120,18 @@ void KeyboardKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t
   for (int i = 0; i < n; ++i)
     platform::detail::InputKey(messages[i].vk, down, messages[i].sys, messages[i].alt,
                                messages[i].extended);
+}
+
+void KeyboardKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
+  State& st = Get();
+  if (!st.keymap || !st.keyState || !st.keyboardFocus) return;
+  const bool down = state == WL_KEYBOARD_KEY_STATE_PRESSED;
+  auto held = std::find(heldAtEnter.begin(), heldAtEnter.end(), key);
+  if (held != heldAtEnter.end()) {
+    heldAtEnter.erase(held);
+    if (!down) Key(key, true);
+  }
+  Key(key, down);
 }
 
 void KeyboardModifiers(void*, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched,
@@ -147,6 +172,9 @@ void PointerEnter(void*, wl_pointer* pointer, uint32_t serial, wl_surface* surfa
     }
   }
   MoveTo(*v, sx, sy);
+  // The program's WM_SETCURSOR chose the cursor (the saver hides it); the
+  // core starts with none set, which it does not report as a change.
+  CursorChanged(platform::detail::CurrentCursorHandle());
 }
 
 void PointerLeave(void*, wl_pointer*, uint32_t, wl_surface* surface) {
@@ -231,11 +259,17 @@ void ReleaseSeat() {
 }
 
 // After a batch of events: a focus that left our windows for good.
+// A keyboard that goes away (a virtual one whose client ended, one
+// unplugged) leaves its focus first: the seat's capabilities follow
+// within what the compositor has sent, which a round trip reads; that is
+// no focus lost to another program.
 void SettleFocus() {
+  State& st = Get();
   if (!pendingDeactivate) return;
-  const HWND lost = RootOf(pendingDeactivate);
+  if (st.keyboard && wl_display_roundtrip(st.display) < 0) ConnectionLost();
+  const HWND lost = pendingDeactivate ? RootOf(pendingDeactivate) : nullptr;
   pendingDeactivate = nullptr;
-  if (Get().keyboardFocus) return;
+  if (st.keyboardFocus || !st.keyboard) return;
   if (lost && Foreground() == lost) Activate(nullptr);
 }
 

@@ -38,7 +38,7 @@ compositor_start() {
   local log=$COMPOSITOR_DIR/compositor.log
   case $kind in
     sway)
-      cat >"$COMPOSITOR_DIR/config" <<CONF
+      cat >"$COMPOSITOR_DIR/sway.conf" <<CONF
 output HEADLESS-1 resolution 1280x720 position 0 0
 xwayland disable
 default_border none
@@ -49,7 +49,7 @@ CONF
       "$as_test_user" env XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WAYLAND_DISPLAY= \
         SWAYSOCK="$SWAYSOCK" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
         WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 \
-        sway --config "$COMPOSITOR_DIR/config" >"$log" 2>&1 &
+        sway --config "$COMPOSITOR_DIR/sway.conf" >"$log" 2>&1 &
       COMPOSITOR_PID=$!
       ;;
     weston)

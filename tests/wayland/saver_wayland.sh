@@ -1,0 +1,277 @@
+#!/usr/bin/env bash
+# The Linux saver on Wayland, end to end, each case under a compositor of
+# its own started headless as the test user (compositor.sh):
+#   saver    sway, one output: the overlay covers it with the whole picture,
+#            a command key changes it, a key, a motion beyond the mouse
+#            threshold and a button end it (and a motion within does not)
+#   outputs  sway, two outputs, one at scale 2: each shows the whole
+#            picture, the scaled one drawn at its own pixels; an output
+#            added while it runs gets the picture, one removed goes away
+#   root     sway: --root draws on the background layer, under an ordinary
+#            window, which keeps the keys
+#   lost     sway quits under the saver: one line on stderr, status 1
+#   weston   weston (no layer shell): a full-screen xdg_toplevel of the
+#            output's size gets buffers, and the saver ends with weston
+# Usage: saver_wayland.sh CASE TESRA SHOT_STATS VIRTUAL_POINTER SHOTS_DIR
+set -euo pipefail
+case_name=$1 tesra=$2 stats=$3 vpointer=$4 shots=$5
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=compositor.sh
+source "$here/compositor.sh"
+mkdir -p "$shots"
+
+fail() {
+  echo "FAIL ($case_name): $*" >&2
+  [ -n "${COMPOSITOR_DIR:-}" ] && [ -f "$COMPOSITOR_DIR/tesra.err" ] &&
+    sed 's/^/  tesra: /' "$COMPOSITOR_DIR/tesra.err" >&2
+  exit 1
+}
+
+saver_pid=
+pointer_pid=
+cleanup() {
+  for p in $saver_pid $pointer_pid; do kill "$p" 2>/dev/null || true; done
+  compositor_stop
+}
+trap cleanup EXIT
+
+# Starts tesra with the arguments given, its settings in a folder of its own.
+start_tesra() {
+  mkdir -p "$COMPOSITOR_DIR/config"
+  as_test_user_dir "$COMPOSITOR_DIR/config"
+  as_user env XDG_CONFIG_HOME="$COMPOSITOR_DIR/config" "$tesra" "$@" \
+    >"$COMPOSITOR_DIR/tesra.out" 2>"$COMPOSITOR_DIR/tesra.err" &
+  saver_pid=$!
+}
+
+# Waits for the saver to end; sets status. False when it does not in time.
+wait_exit() {
+  local deadline=$(($(date +%s) + $1))
+  while kill -0 "$saver_pid" 2>/dev/null; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+  status=0
+  wait "$saver_pid" || status=$?
+  saver_pid=
+}
+
+running() {
+  kill -0 "$saver_pid" 2>/dev/null
+}
+
+# shot NAME [OUTPUT]: a screenshot into $shots/NAME.png; its figures in $fig.
+shot() {
+  local file=$COMPOSITOR_DIR/$1.png
+  if [ -n "${2:-}" ]; then as_user grim -o "$2" "$file"; else as_user grim "$file"; fi
+  cp "$file" "$shots/$case_name-$1.png"
+  fig=($("$stats" "$file"))
+}
+
+# A picture lit inside a black frame: the saver's, not the desktop.
+lit_share() {
+  shot "$@"
+  awk -v s="${fig[2]}" -v l="${fig[3]}" -v t="${fig[4]}" 'BEGIN { exit !(s > 0.002 && l > 0 && t > 0) }'
+}
+
+# Waits until output $2 (or the screen) shows a lit picture; shot name $1.
+wait_lit() {
+  local deadline=$(($(date +%s) + 30))
+  until lit_share "$@"; do
+    running || fail "tesra ended: $(cat "$COMPOSITOR_DIR/tesra.err")"
+    [ "$(date +%s)" -lt "$deadline" ] || fail "nothing lit on ${2:-the screen}"
+    sleep 0.1
+  done
+}
+
+# Waits until two screenshots in a row are the same (a frozen picture).
+wait_still() {
+  local deadline=$(($(date +%s) + 30)) a=$COMPOSITOR_DIR/still-a.png b=$COMPOSITOR_DIR/still-b.png
+  as_user grim ${2:+-o "$2"} "$a"
+  while :; do
+    sleep 0.2
+    as_user grim ${2:+-o "$2"} "$b"
+    "$stats" --equal "$a" "$b" && break
+    mv "$b" "$a"
+    [ "$(date +%s)" -lt "$deadline" ] || fail "the picture on ${2:-the screen} never stands still"
+  done
+  shot "$@"
+}
+
+# The lit box of the figures is whole, off the edges, and undistorted
+# (the tesseract is about as wide as high in every pose).
+check_box() {
+  local w=${fig[0]} h=${fig[1]} l=${fig[3]} t=${fig[4]} r=${fig[5]} b=${fig[6]}
+  [ "$r" -ge 0 ] || fail "$1: nothing lit"
+  [ "$l" -gt $((w / 20)) ] && [ "$r" -lt $((w - w / 20)) ] || fail "$1: box $l..$r of width $w"
+  [ "$t" -gt $((h / 40)) ] && [ "$b" -lt $((h - h / 40)) ] || fail "$1: box $t..$b of height $h"
+  awk -v w=$((r - l + 1)) -v h=$((b - t + 1)) 'BEGIN { q = w / h; exit !(q > 0.6 && q < 1.6) }' ||
+    fail "$1: box $((r - l + 1)) x $((b - t + 1)) is distorted"
+}
+
+active_outputs_are() {
+  [ "$(as_user swaymsg -t get_outputs | grep -c '"active": true')" -eq "$1" ]
+}
+
+scaled_output() {
+  as_user swaymsg -t get_outputs | grep -q '"scale": 2.0'
+}
+
+seat_has_pointer() {
+  as_user swaymsg -t get_seats | grep -q '"capabilities": [1-9]'
+}
+
+# A window of another program has the focus.
+window_focused() {
+  as_user swaymsg -t get_tree | grep -q '"app_id": "[^"]'
+}
+
+commits_above() {
+  [ "$(grep -c 'wl_surface@[0-9]*\.commit()' "$COMPOSITOR_DIR/tesra.err")" -gt "$1" ]
+}
+
+start_pointer() {
+  as_user "$vpointer" >"$COMPOSITOR_DIR/pointer.out" 2>&1 &
+  pointer_pid=$!
+  wait_for 30 grep -q ready "$COMPOSITOR_DIR/pointer.out" || fail "no virtual pointer"
+  wait_for 30 seat_has_pointer ||
+    fail "the seat has no pointer"
+}
+
+case $case_name in
+  saver)
+    compositor_start sway
+    start_pointer
+    start_tesra /s
+    wait_lit first
+    check_box first
+    opaque=${fig[2]}
+    # O switches between faces and edges: far fewer pixels lit.
+    as_user wtype o
+    deadline=$(($(date +%s) + 30))
+    until shot wire && awk -v a="$opaque" -v b="${fig[2]}" 'BEGIN { exit !(b < a / 2) }'; do
+      [ "$(date +%s)" -lt "$deadline" ] || fail "O did not change the picture (${fig[2]} of $opaque lit)"
+      sleep 0.1
+    done
+    check_box wire
+    # Within the threshold of 50 the saver stays; beyond it, it ends.
+    as_user swaymsg seat - cursor move 10 10 >/dev/null
+    as_user wtype o
+    wait_lit after-small-move
+    running || fail "a motion within the mouse threshold ended the saver"
+    as_user swaymsg seat - cursor move 200 0 >/dev/null
+    wait_exit 30 || fail "a motion beyond the threshold did not end the saver"
+    [ "$status" -eq 0 ] || fail "status $status after a motion"
+    # A button ends it.
+    start_tesra /s
+    wait_lit second
+    as_user swaymsg seat - cursor press button1 >/dev/null
+    as_user swaymsg seat - cursor release button1 >/dev/null
+    wait_exit 30 || fail "a button did not end the saver"
+    # Any key that is no command ends it.
+    start_tesra /s
+    wait_lit third
+    as_user wtype x
+    wait_exit 30 || fail "a key did not end the saver"
+    [ "$status" -eq 0 ] || fail "status $status after a key"
+    ;;
+
+  outputs)
+    compositor_start sway
+    as_user swaymsg create_output >/dev/null
+    as_user swaymsg output HEADLESS-2 resolution 2560x1440 scale 2 position 1280 0 >/dev/null
+    wait_for 30 scaled_output ||
+      fail "no second output at scale 2"
+    start_tesra /s
+    wait_lit one HEADLESS-1
+    wait_lit two HEADLESS-2
+    # Edges, no motion, no orbit: a picture that stands still.
+    for key in o s s s 3; do as_user wtype "$key"; done
+    wait_still one HEADLESS-1
+    one=("${fig[@]}")
+    check_box one
+    wait_still two HEADLESS-2
+    two=("${fig[@]}")
+    check_box two
+    [ "${two[0]}" -eq 2560 ] && [ "${two[1]}" -eq 1440 ] || fail "HEADLESS-2 shot is ${two[0]}x${two[1]}"
+    # The same picture at twice the pixels: twice the box, about the same
+    # share lit (pens twice as wide), and drawn, not enlarged: most 2x2
+    # cells of its lines are not of one colour.
+    for i in 3 4 5 6; do
+      d=$((two[i] - 2 * one[i]))
+      [ "${d#-}" -le 8 ] || fail "box of HEADLESS-2 (${two[*]:3:4}) is not twice HEADLESS-1's (${one[*]:3:4})"
+    done
+    awk -v a="${one[2]}" -v b="${two[2]}" 'BEGIN { q = b / a; exit !(q > 0.6 && q < 1.6) }' ||
+      fail "lit share ${two[2]} at scale 2 against ${one[2]}"
+    awk -v f="${two[7]}" 'BEGIN { exit !(f < 0.8) }' || fail "HEADLESS-2 looks enlarged (${two[7]} flat cells)"
+    # An output that comes gets the picture; one that goes loses its surface.
+    as_user swaymsg create_output >/dev/null
+    wait_lit three HEADLESS-3
+    as_user swaymsg output HEADLESS-2 disable >/dev/null
+    wait_for 30 active_outputs_are 2 ||
+      fail "HEADLESS-2 stays"
+    wait_still one-after HEADLESS-1
+    check_box one-after
+    running || fail "tesra ended when an output went"
+    wait_lit three-after HEADLESS-3
+    as_user wtype x
+    wait_exit 30 || fail "a key did not end the saver"
+    [ "$status" -eq 0 ] || fail "status $status"
+    ;;
+
+  root)
+    compositor_start sway
+    start_tesra --root
+    wait_lit background
+    check_box background
+    # An ordinary window over it takes the keys; the background stays.
+    as_user weston-simple-shm >"$COMPOSITOR_DIR/window.log" 2>&1 &
+    pointer_pid=$!
+    wait_for 30 window_focused ||
+      fail "no window over the background"
+    as_user wtype x
+    as_user wtype q
+    wait_lit with-window
+    running || fail "a key meant for the window ended tesra --root"
+    kill "$saver_pid"
+    wait_exit 30 || fail "tesra --root did not end when killed"
+    ;;
+
+  lost)
+    compositor_start sway
+    start_tesra /s
+    wait_lit before
+    kill "$COMPOSITOR_PID"
+    wait_exit 30 || fail "the saver outlived the compositor"
+    [ "$status" -ne 0 ] || fail "status 0 after the compositor went"
+    [ "$(wc -l <"$COMPOSITOR_DIR/tesra.err")" -eq 1 ] || fail "not one line on stderr"
+    grep -q "Wayland compositor was lost" "$COMPOSITOR_DIR/tesra.err" || fail "no word of the loss"
+    ;;
+
+  weston)
+    compositor_start weston
+    mkdir -p "$COMPOSITOR_DIR/config"
+    as_test_user_dir "$COMPOSITOR_DIR/config"
+    as_user env XDG_CONFIG_HOME="$COMPOSITOR_DIR/config" WAYLAND_DEBUG=1 "$tesra" /s \
+      >/dev/null 2>"$COMPOSITOR_DIR/tesra.err" &
+    saver_pid=$!
+    # Full screen on the output, buffers of its size, frames committed.
+    wait_for 30 grep -q "xdg_toplevel@[0-9]*.set_fullscreen" "$COMPOSITOR_DIR/tesra.err" ||
+      fail "no full-screen toplevel"
+    wait_for 30 grep -q "create_buffer(0, 1024, 640, 4096, 1)" "$COMPOSITOR_DIR/tesra.err" ||
+      fail "no buffer of the output's size"
+    wait_for 30 commits_above 20 ||
+      fail "frames are not committed"
+    grep -q "zwlr_layer_shell" "$COMPOSITOR_DIR/tesra.err" && fail "weston offered a layer shell"
+    running || fail "tesra ended"
+    kill "$COMPOSITOR_PID"
+    wait_exit 30 || fail "the saver outlived weston"
+    [ "$status" -ne 0 ] || fail "status 0 after weston went"
+    ;;
+
+  *)
+    echo "saver_wayland.sh: unknown case $case_name" >&2
+    exit 2
+    ;;
+esac
+echo "PASS ($case_name)"
