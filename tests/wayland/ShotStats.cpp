@@ -5,7 +5,10 @@
 //                           a lit pixel whose four pixels are equal, 1 for
 //                           a picture enlarged from half the size)
 //   wl_shot_stats --equal A B   status 0 when both have the same pixels
+//   wl_shot_stats --count RRGGBB FILE   prints how many pixels have that colour
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -16,6 +19,15 @@ int main(int argc, char** argv) {
     platform::Image a, b;
     if (!platform::ReadPng(argv[2], &a) || !platform::ReadPng(argv[3], &b)) return 2;
     return a.width == b.width && a.height == b.height && a.pixels == b.pixels ? 0 : 1;
+  }
+  if (argc == 4 && std::strcmp(argv[1], "--count") == 0) {
+    platform::Image im;
+    if (!platform::ReadPng(argv[3], &im)) return 2;
+    const unsigned long colour = std::strtoul(argv[2], nullptr, 16);
+    long n = 0;
+    for (uint32_t p : im.pixels) n += (p & 0xFFFFFF) == colour;
+    std::printf("%ld\n", n);
+    return 0;
   }
   if (argc != 2) {
     std::fprintf(stderr, "usage: wl_shot_stats FILE | --equal A B\n");

@@ -6,9 +6,9 @@
 #            threshold and a button end it (and a motion within does not)
 #   outputs  sway, two outputs, one at scale 2: each shows the whole
 #            picture, the scaled one drawn at its own pixels; an output
-#            added while it runs gets the picture, one removed goes away
+#            added while it runs gets the picture
 #   root     sway: --root draws on the background layer, under an ordinary
-#            window, which keeps the keys
+#            window (the dialog), which keeps the keys
 #   lost     sway quits under the saver: one line on stderr, status 1
 #   weston   weston (no layer shell): a full-screen xdg_toplevel of the
 #            output's size gets buffers, and the saver ends with weston
@@ -23,7 +23,7 @@ mkdir -p "$shots"
 fail() {
   echo "FAIL ($case_name): $*" >&2
   [ -n "${COMPOSITOR_DIR:-}" ] && [ -f "$COMPOSITOR_DIR/tesra.err" ] &&
-    sed 's/^/  tesra: /' "$COMPOSITOR_DIR/tesra.err" >&2
+    tail -n 20 "$COMPOSITOR_DIR/tesra.err" | sed "s/^/  tesra: /" >&2
   exit 1
 }
 
@@ -109,16 +109,19 @@ check_box() {
     fail "$1: box $((r - l + 1)) x $((b - t + 1)) is distorted"
 }
 
-active_outputs_are() {
-  [ "$(as_user swaymsg -t get_outputs | grep -c '"active": true')" -eq "$1" ]
-}
-
 scaled_output() {
   as_user swaymsg -t get_outputs | grep -q '"scale": 2.0'
 }
 
 seat_has_pointer() {
   as_user swaymsg -t get_seats | grep -q '"capabilities": [1-9]'
+}
+
+# The dialog's face (the button face colour, F0F0F0) covers a good part
+# of the screen.
+dialog_shown() {
+  shot with-window
+  [ "$("$stats" --count F0F0F0 "$COMPOSITOR_DIR/with-window.png")" -gt 40000 ]
 }
 
 # A window of another program has the focus.
@@ -204,16 +207,16 @@ case $case_name in
     awk -v a="${one[2]}" -v b="${two[2]}" 'BEGIN { q = b / a; exit !(q > 0.6 && q < 1.6) }' ||
       fail "lit share ${two[2]} at scale 2 against ${one[2]}"
     awk -v f="${two[7]}" 'BEGIN { exit !(f < 0.8) }' || fail "HEADLESS-2 looks enlarged (${two[7]} flat cells)"
-    # An output that comes gets the picture; one that goes loses its surface.
+    # An output that comes gets the picture (the primary's, fitted to it),
+    # and the others keep theirs. (sway 1.7 cannot take a headless output
+    # away: its disable fails, so the loss of one is not tried here.)
     as_user swaymsg create_output >/dev/null
     wait_lit three HEADLESS-3
-    as_user swaymsg output HEADLESS-2 disable >/dev/null
-    wait_for 30 active_outputs_are 2 ||
-      fail "HEADLESS-2 stays"
+    check_box three
     wait_still one-after HEADLESS-1
     check_box one-after
-    running || fail "tesra ended when an output went"
-    wait_lit three-after HEADLESS-3
+    "$stats" --equal "$COMPOSITOR_DIR/one.png" "$COMPOSITOR_DIR/one-after.png" ||
+      fail "HEADLESS-1 changed when an output came"
     as_user wtype x
     wait_exit 30 || fail "a key did not end the saver"
     [ "$status" -eq 0 ] || fail "status $status"
@@ -224,15 +227,18 @@ case $case_name in
     start_tesra --root
     wait_lit background
     check_box background
-    # An ordinary window over it takes the keys; the background stays.
-    as_user weston-simple-shm >"$COMPOSITOR_DIR/window.log" 2>&1 &
+    # An ordinary window over it (our own dialog, an xdg_toplevel) takes
+    # the keys: Escape closes it, and the background stays.
+    as_user env XDG_CONFIG_HOME="$COMPOSITOR_DIR/config" "$tesra" /c \
+      >"$COMPOSITOR_DIR/dialog.out" 2>&1 &
     pointer_pid=$!
-    wait_for 30 window_focused ||
-      fail "no window over the background"
-    as_user wtype x
-    as_user wtype q
-    wait_lit with-window
-    running || fail "a key meant for the window ended tesra --root"
+    wait_for 30 window_focused || fail "no window over the background"
+    wait_for 30 dialog_shown || fail "the dialog is not drawn over the background"
+    as_user wtype -k Escape
+    wait_for 30 sh -c "! kill -0 $pointer_pid 2>/dev/null" || fail "Escape did not reach the dialog"
+    pointer_pid=
+    wait_lit after-window
+    running || fail "tesra --root ended"
     kill "$saver_pid"
     wait_exit 30 || fail "tesra --root did not end when killed"
     ;;
@@ -258,7 +264,7 @@ case $case_name in
     # Full screen on the output, buffers of its size, frames committed.
     wait_for 30 grep -q "xdg_toplevel@[0-9]*.set_fullscreen" "$COMPOSITOR_DIR/tesra.err" ||
       fail "no full-screen toplevel"
-    wait_for 30 grep -q "create_buffer(0, 1024, 640, 4096, 1)" "$COMPOSITOR_DIR/tesra.err" ||
+    wait_for 30 grep -q ", 0, 1024, 640, 4096, 1)" "$COMPOSITOR_DIR/tesra.err" ||
       fail "no buffer of the output's size"
     wait_for 30 commits_above 20 ||
       fail "frames are not committed"
