@@ -123,6 +123,7 @@ LinuxCommand ParseLinuxCommand(const std::vector<std::string>& args, const char*
 
   if (root || windowGiven) {
     if (!rest.empty()) return fail("a window option cannot go with \"" + rest[0] + "\"");
+    command.otherWindow = windowGiven || (xscreensaverWindow && *xscreensaverWindow);
     if (!windowGiven) {
       if (xscreensaverWindow && *xscreensaverWindow)
         window = ParseWindowId(xscreensaverWindow);
@@ -133,6 +134,11 @@ LinuxCommand ParseLinuxCommand(const std::vector<std::string>& args, const char*
     return command;
   }
   ReadHexPreview(&rest);
+  if (!rest.empty()) {
+    const std::string& first = rest[0];
+    const std::size_t at = !first.empty() && (first[0] == '/' || first[0] == '-') ? 1 : 0;
+    command.otherWindow = at < first.size() && std::strchr("pPlL", first[at]) != nullptr;
+  }
   command.args = {program};
   command.args.insert(command.args.end(), rest.begin(), rest.end());
   return command;
@@ -198,6 +204,13 @@ int RunLinuxFrontEnd(int argc, char** argv) {
       return 2;
     case LinuxCommand::kRun:
       break;
+  }
+  if (command.otherWindow && !platform::SelectBackendForOtherWindows()) {
+    std::fprintf(stderr,
+                 "%s: /p, /l, --window-id and $XSCREENSAVER_WINDOW name X windows, and there is "
+                 "no X display here (on Wayland: %s /s, or %s --root)\n",
+                 program.c_str(), program.c_str(), program.c_str());
+    return 1;
   }
   Overrides = command.overrides;
   std::vector<std::string> args = command.args;

@@ -28,6 +28,10 @@ struct LinuxCommand {
   std::vector<std::string> args;  // argv for WinMain, program name first
   std::string error;              // what was wrong, for kUsageError
   RunOverrides overrides;
+  // The run draws into a window of another program named by its id
+  // (--window-id, $XSCREENSAVER_WINDOW, /p or /l with a number), not into
+  // the screen's own background.
+  bool otherWindow = false;
 };
 
 // `args` is argv; `xscreensaverWindow` the value of $XSCREENSAVER_WINDOW or

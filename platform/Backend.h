@@ -108,6 +108,9 @@ const Backend* CreateX11Backend();
 #endif
 #ifdef TESRA_HAVE_WAYLAND
 const Backend* CreateWaylandBackend();
+// Whether a compositor is to be expected ($WAYLAND_DISPLAY, or
+// $XDG_RUNTIME_DIR/wayland-0): the Wayland back end is then the choice.
+bool WaylandExpected();
 #endif
 
 }  // namespace platform::detail

@@ -88,6 +88,23 @@ const char* platform::CurrentBackendName() {
   return b ? b->name : nullptr;
 }
 
+bool platform::SelectBackendForOtherWindows() {
+  using namespace platform::detail;
+  const char* wanted = std::getenv("TESRA_BACKEND");
+  if (wanted && *wanted) return std::strcmp(wanted, "wayland") != 0;
+  if (current) return std::strcmp(current->name, "wayland") != 0;
+#ifdef TESRA_HAVE_WAYLAND
+  if (!WaylandExpected()) return true;
+  // On a Wayland desktop the windows of other programs are X windows of
+  // XWayland, when it runs.
+  current = Choose("x11");
+  triedAutomatic = true;
+  return current != nullptr;
+#else
+  return true;
+#endif
+}
+
 HWND platform::ScreenRootWindow() {
   const platform::detail::Backend* b = platform::detail::CurrentBackend();
   return b && b->rootWindow ? b->rootWindow() : nullptr;

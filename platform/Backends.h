@@ -29,6 +29,13 @@ namespace platform {
 // window. False when that back end is not built or cannot run.
 bool SelectBackend(const char* name);
 
+// For a program that will draw into another program's window, named by
+// its X id (a preview, xscreensaver's window): keeps the choice of back
+// end where it can name such windows, and on a Wayland desktop selects the
+// X11 back end (XWayland). False when no back end that can is at hand
+// (Wayland without an X display, or TESRA_BACKEND=wayland).
+bool SelectBackendForOtherWindows();
+
 // The name of the back end in use, or nullptr when none is selected yet.
 const char* CurrentBackendName();
 

@@ -335,6 +335,8 @@ void Close(State& st) {
   st = State{};
 }
 
+}  // namespace
+
 bool Expected() {
   const char* name = std::getenv("WAYLAND_DISPLAY");
   if (name && *name) return true;
@@ -342,6 +344,8 @@ bool Expected() {
   if (!dir || !*dir) return false;
   return access((std::string(dir) + "/wayland-0").c_str(), F_OK) == 0;
 }
+
+namespace {
 
 bool Open(State& st) {
   if (!Expected()) return false;
@@ -409,6 +413,10 @@ void ConnectionLost() {
 }  // namespace platform::wayland
 
 namespace platform::detail {
+
+bool WaylandExpected() {
+  return platform::wayland::Expected();
+}
 
 const Backend* CreateWaylandBackend() {
   using namespace platform::wayland;

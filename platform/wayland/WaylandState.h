@@ -187,6 +187,9 @@ void ReleaseSeat();
 // to another program.
 void SettleFocus();
 
+// $WAYLAND_DISPLAY is set, or $XDG_RUNTIME_DIR/wayland-0 exists.
+bool Expected();
+
 // Ends the process for a lost compositor: one line, status 1.
 [[noreturn]] void ConnectionLost();
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Linux saver on Wayland, end to end, each case under a compositor of
 # its own started headless as the test user (compositor.sh):
-#   saver    sway, one output: the overlay covers it with the whole picture,
+#   saver    sway, one output: /p, /l and --window-id, which name X windows,
+#            fail with a word; the overlay covers it with the whole picture,
 #            a command key changes it, a key, a motion beyond the mouse
 #            threshold and a button end it (and a motion within does not)
 #   outputs  sway, two outputs, one at scale 2: each shows the whole
@@ -144,6 +145,14 @@ start_pointer() {
 case $case_name in
   saver)
     compositor_start sway
+    # Window ids name X windows, and there is no X display here.
+    for args in "/p 12345" "/l 0x200006" "--window-id 0x200006"; do
+      # shellcheck disable=SC2086
+      start_tesra $args
+      wait_exit 30 || fail "tesra $args did not end"
+      [ "$status" -ne 0 ] || fail "tesra $args: status 0 without an X display"
+      grep -q "name X windows" "$COMPOSITOR_DIR/tesra.err" || fail "tesra $args: no word why"
+    done
     start_pointer
     start_tesra /s
     wait_lit first
