@@ -217,6 +217,7 @@ void Check() {
 bool WaitEvents(DWORD timeoutMs) {
   State& st = Get();
   if (st.lost) return false;
+  RefreshFocusMarks();
   if (wl_display_dispatch_pending(st.display) < 0) ConnectionLost();
   while (wl_display_prepare_read(st.display) != 0) {
     if (wl_display_dispatch_pending(st.display) < 0) ConnectionLost();

@@ -169,10 +169,19 @@ void Flush(View& v) {
   if (!free) return;
   std::shared_ptr<Surface> s = platform::detail::ClientSurface(*w);
   if (!s) return;
+  if (v.window->dialog) {
+    // A dialog is small and its texts lie over its face: it is sent whole.
+    Invalidate(v);
+    free->stale.assign(1, v.pending[0]);
+  }
   for (auto& b : v.buffers)
     for (const RECT& box : v.pending) AddBox(&b->stale, box);
   for (const RECT& box : free->stale) CopyBox(v, *s, *free, box);
   free->stale.clear();
+  if (v.window->dialog) {
+    DrawDialogTexts(v.window->handle, free->pixels, width, height);
+    v.window->focusShown = platform::detail::Focus();
+  }
   wl_surface_attach(v.surface, free->buffer, 0, 0);
   if (wl_surface_get_version(v.surface) >= 4) {
     for (const RECT& box : v.pending)
@@ -188,6 +197,18 @@ void Flush(View& v) {
   v.pending.clear();
   v.dirty = false;
   ++st.commits;
+}
+
+void RefreshFocusMarks() {
+  State& st = Get();
+  const HWND focus = platform::detail::Focus();
+  for (auto& [handle, win] : st.windows) {
+    if (!win->dialog || win->focusShown == focus) continue;
+    for (auto& v : win->views) {
+      Invalidate(*v);
+      Flush(*v);
+    }
+  }
 }
 
 void FreeBuffers(View& v) {

@@ -92,6 +92,8 @@ struct WlWindow {
   bool fullScreen = false;  // the saver: one view per output
   bool root = false;        // --root: views on the background layer
   bool shown = false;
+  bool dialog = false;        // its texts are drawn over its face
+  HWND focusShown = nullptr;  // the focus whose mark was last drawn
   std::vector<std::unique_ptr<View>> views;
 };
 
@@ -179,6 +181,15 @@ void Invalidate(View& v);
 // free buffer).
 void Flush(View& v);
 void FreeBuffers(View& v);
+// Redraws dialogs whose focused control changed since they were drawn.
+void RefreshFocusMarks();
+
+// ---- WaylandText.cpp ----
+// A dialog window (its controls' texts are drawn by us).
+bool IsDialog(HWND window);
+// Draws the texts of the controls of `dialog` and its focus mark over its
+// client pixels (rows of `width`, no padding).
+void DrawDialogTexts(HWND dialog, uint32_t* pixels, int width, int height);
 
 // ---- WaylandInput.cpp ----
 void SeatCapabilities(uint32_t caps);

@@ -240,6 +240,7 @@ bool WindowCreated(HWND handle) {
     win->root = true;
   } else {
     win->fullScreen = IsFullScreenStyle(*w);
+    win->dialog = IsDialog(handle);
   }
   st.windows[handle] = std::move(win);
   return true;
