@@ -10,6 +10,8 @@
 #            added while it runs gets the picture
 #   root     sway: --root draws on the background layer, under an ordinary
 #            window (the dialog), which keeps the keys
+#   dialog   sway: /c as a toplevel: clicks on a box and a radio button,
+#            Space and Enter store the choices in the registry file
 #   lost     sway quits under the saver: one line on stderr, status 1
 #   weston   weston (no layer shell): a full-screen xdg_toplevel of the
 #            output's size gets buffers, and the saver ends with weston
@@ -123,6 +125,29 @@ seat_has_pointer() {
 dialog_shown() {
   shot with-window
   [ "$("$stats" --count F0F0F0 "$COMPOSITOR_DIR/with-window.png")" -gt 40000 ]
+}
+
+# The dialog's place on the screen, from sway's tree: dialog_x, dialog_y.
+dialog_placed() {
+  local at
+  at=$(as_user swaymsg -t get_tree -r | python3 -c '
+import json, sys
+def walk(n):
+    if n.get("app_id") == "tesra":
+        r, w = n["rect"], n["window_rect"]
+        print(r["x"] + w["x"], r["y"] + w["y"])
+        sys.exit(0)
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        walk(c)
+walk(json.load(sys.stdin))
+sys.exit(1)') || return 1
+  read -r dialog_x dialog_y <<<"$at"
+}
+
+# The dialog's picture differs from its first one.
+dialog_changed() {
+  as_user grim "$COMPOSITOR_DIR/changed.png"
+  ! "$stats" --equal "$COMPOSITOR_DIR/with-window.png" "$COMPOSITOR_DIR/changed.png"
 }
 
 # A window of another program has the focus.
@@ -250,6 +275,34 @@ case $case_name in
     running || fail "tesra --root ended"
     kill "$saver_pid"
     wait_exit 30 || fail "tesra --root did not end when killed"
+    ;;
+
+  dialog)
+    compositor_start sway
+    start_pointer
+    start_tesra /c
+    wait_for 30 dialog_placed || fail "no dialog window"
+    wait_for 30 dialog_shown || fail "the dialog is not drawn"
+    # Its controls, in pixels of the dialog (6 x 13 cells, dialog units of
+    # 6/4 by 13/8): the "3-D rotation" box, then the "16-cell" button.
+    for at in "25 69" "126 116"; do
+      set -- $at
+      as_user swaymsg seat - cursor set $((dialog_x + $1)) $((dialog_y + $2)) >/dev/null
+      as_user swaymsg seat - cursor press button1 >/dev/null
+      as_user swaymsg seat - cursor release button1 >/dev/null
+    done
+    # The focus starts on the first tab stop, "Opaque": Space toggles it;
+    # Enter is OK.
+    as_user wtype -k space
+    wait_for 30 dialog_changed || fail "the clicks and Space changed nothing on the dialog"
+    as_user wtype -k Return
+    wait_exit 30 || fail "Enter did not close the dialog"
+    [ "$status" -eq 0 ] || fail "status $status from the dialog"
+    stored=$COMPOSITOR_DIR/config/tesra/registry.reg
+    for value in '"Opaque"=dword:00000000' '"Rotate3D"=dword:00000000' \
+      '"Cube"=dword:00000000' '"Shape"=dword:00000002'; do
+      grep -qF "$value" "$stored" || fail "the registry file lacks $value: $(cat "$stored")"
+    done
     ;;
 
   lost)
