@@ -97,20 +97,24 @@ void FrameDone(void* data, wl_callback* callback, uint32_t) {
 
 const wl_callback_listener kFrameListener = {FrameDone};
 
-// Copies `box` (buffer pixels) of the view's source box of `s` into `b`.
+// Copies `box` (buffer pixels) of the view's source box of `s` into `b`,
+// row by row; what lies outside the surface is black.
 void CopyBox(const View& v, const Surface& s, Buffer& b, const RECT& box) {
+  // The part of the box that the surface covers, in buffer pixels.
+  const RECT inside = Common(box, Moved(RECT{0, 0, s.width, s.height}, -v.source.left,
+                                        -v.source.top));
   for (int y = box.top; y < box.bottom; ++y) {
-    const int sy = v.source.top + y;
-    uint32_t* to = b.pixels + static_cast<size_t>(y) * b.width + box.left;
-    if (sy < 0 || sy >= s.height) {
-      std::fill(to, to + (box.right - box.left), 0u);
+    uint32_t* row = b.pixels + static_cast<size_t>(y) * b.width;
+    if (Empty(inside) || y < inside.top || y >= inside.bottom) {
+      std::fill(row + box.left, row + box.right, 0u);
       continue;
     }
-    for (int x = box.left; x < box.right; ++x) {
-      const int sx = v.source.left + x;
-      to[x - box.left] = sx >= 0 && sx < s.width ? s.pixels[static_cast<size_t>(sy) * s.width + sx]
-                                                 : 0u;
-    }
+    std::fill(row + box.left, row + inside.left, 0u);
+    std::memcpy(row + inside.left,
+                s.pixels.data() + static_cast<size_t>(v.source.top + y) * s.width +
+                    (v.source.left + inside.left),
+                static_cast<size_t>(inside.right - inside.left) * sizeof(uint32_t));
+    std::fill(row + inside.right, row + box.right, 0u);
   }
 }
 
