@@ -12,6 +12,8 @@
 #            window (the dialog), which keeps the keys
 #   dialog   sway: /c as a toplevel: clicks on a box and a radio button,
 #            Space and Enter store the choices in the registry file
+#   toplevel sway, its layer shell not used: a full-screen xdg_toplevel
+#            shows the picture and a key ends it
 #   lost     sway quits under the saver: one line on stderr, status 1
 #   weston   weston (no layer shell): a full-screen xdg_toplevel of the
 #            output's size gets buffers, and the saver ends with weston
@@ -303,6 +305,23 @@ case $case_name in
       '"Cube"=dword:00000000' '"Shape"=dword:00000002'; do
       grep -qF "$value" "$stored" || fail "the registry file lacks $value: $(cat "$stored")"
     done
+    ;;
+
+  toplevel)
+    # sway with its layer shell hidden from tesra: the path of compositors
+    # without one, a full-screen xdg_toplevel per output.
+    compositor_start sway
+    mkdir -p "$COMPOSITOR_DIR/config"
+    as_test_user_dir "$COMPOSITOR_DIR/config"
+    as_user env XDG_CONFIG_HOME="$COMPOSITOR_DIR/config" TESRA_WAYLAND_NO_LAYER_SHELL=1 \
+      "$tesra" /s >"$COMPOSITOR_DIR/tesra.out" 2>"$COMPOSITOR_DIR/tesra.err" &
+    saver_pid=$!
+    wait_lit first
+    check_box first
+    wait_for 30 window_focused || fail "no full-screen window"
+    as_user wtype x
+    wait_exit 30 || fail "a key did not end the saver"
+    [ "$status" -eq 0 ] || fail "status $status"
     ;;
 
   lost)
