@@ -17,9 +17,12 @@
 #   lost     sway quits under the saver: one line on stderr, status 1
 #   weston   weston (no layer shell): a full-screen xdg_toplevel of the
 #            output's size gets buffers, and the saver ends with weston
-# Usage: saver_wayland.sh CASE TESRA SHOT_STATS VIRTUAL_POINTER SHOTS_DIR
+# Pictures are compared pixel for pixel with the frames that the headless
+# back end renders for the same monitors (wl_frame_match): the saver's
+# first frames do not depend on its random seed.
+# Usage: saver_wayland.sh CASE TESRA SHOT_STATS VIRTUAL_POINTER FRAME_MATCH SHOTS_DIR
 set -euo pipefail
-case_name=$1 tesra=$2 stats=$3 vpointer=$4 shots=$5
+case_name=$1 tesra=$2 stats=$3 vpointer=$4 match=$5 shots=$6
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=compositor.sh
 source "$here/compositor.sh"
@@ -161,6 +164,23 @@ commits_above() {
   [ "$(grep -c 'wl_surface@[0-9]*\.commit()' "$COMPOSITOR_DIR/tesra.err")" -gt "$1" ]
 }
 
+# same_as_rendered MONITORS SHOT X Y [SHOT X Y ...]: every shot (a name
+# given to shot) equals, pixel for pixel, one of the first frames rendered
+# for those monitors, at its place in their virtual screen.
+same_as_rendered() {
+  local layout=$1 args=() found
+  shift
+  while [ $# -gt 0 ]; do
+    args+=("$COMPOSITOR_DIR/$1.png" "$2" "$3")
+    shift 3
+  done
+  found=$("$match" "$layout" 700 "${args[@]}" | tr '\n' ' ')
+  case " $found " in
+    *" 0 "*) fail "a screenshot equals no rendered frame of $layout (frames: $found)" ;;
+  esac
+  echo "screenshots are frames $found of $layout"
+}
+
 start_pointer() {
   as_user "$vpointer" >"$COMPOSITOR_DIR/pointer.out" 2>&1 &
   pointer_pid=$!
@@ -184,6 +204,7 @@ case $case_name in
     start_tesra /s
     wait_lit first
     check_box first
+    same_as_rendered 1280x720+0+0 first 0 0
     opaque=${fig[2]}
     # O switches between faces and edges: far fewer pixels lit.
     as_user wtype o
@@ -224,6 +245,9 @@ case $case_name in
     start_tesra /s
     wait_lit one HEADLESS-1
     wait_lit two HEADLESS-2
+    # The monitors as the back end lays them out: HEADLESS-2 has twice the
+    # pixels and starts at twice its logical place.
+    same_as_rendered 1280x720+0+0,2560x1440+2560+0@192 one 0 0 two 2560 0
     # Edges, no motion, no orbit: a picture that stands still.
     for key in o s s s 3; do as_user wtype "$key"; done
     wait_still one HEADLESS-1
