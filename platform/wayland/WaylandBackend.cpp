@@ -321,6 +321,8 @@ void Close(State& st) {
   if (!st.display) return;
   st.windows.clear();
   ReleaseSeat();
+  if (st.cursorSurface) wl_surface_destroy(st.cursorSurface);
+  if (st.cursorTheme) wl_cursor_theme_destroy(st.cursorTheme);
   for (auto& o : st.outputs) DropOutput(*o);
   st.outputs.clear();
   if (st.viewporter) wp_viewporter_destroy(st.viewporter);

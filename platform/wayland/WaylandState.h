@@ -15,6 +15,7 @@
 // other window one xdg_toplevel. Each surface shows a box of the window's
 // client pixels (`source`), copied into wl_shm buffers of its own.
 #include <wayland-client.h>
+#include <wayland-cursor.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <map>
@@ -119,6 +120,8 @@ struct State {
   View* pointerFocus = nullptr;
   uint32_t pointerSerial = 0;
   bool cursorHidden = false;
+  wl_cursor_theme* cursorTheme = nullptr;  // loaded when the arrow is first shown
+  wl_surface* cursorSurface = nullptr;
   bool lost = false;
   // Counts, so that tests can see what was sent; nothing reads them.
   unsigned long commits = 0;

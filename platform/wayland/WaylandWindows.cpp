@@ -288,8 +288,27 @@ void CursorChanged(HCURSOR cursor) {
   State& st = Get();
   st.cursorHidden = cursor == nullptr;
   if (!Live() || !st.pointer || !st.pointerFocus) return;
-  // Without a cursor theme of our own, only hiding is ours to choose.
-  if (st.cursorHidden) wl_pointer_set_cursor(st.pointer, st.pointerSerial, nullptr, 0, 0);
+  if (st.cursorHidden) {
+    wl_pointer_set_cursor(st.pointer, st.pointerSerial, nullptr, 0, 0);
+    return;
+  }
+  // Every cursor of ours is the arrow, from the user's theme
+  // ($XCURSOR_THEME) or libwayland-cursor's own.
+  if (!st.cursorTheme) st.cursorTheme = wl_cursor_theme_load(nullptr, 24, st.shm);
+  wl_cursor* arrow =
+      st.cursorTheme ? wl_cursor_theme_get_cursor(st.cursorTheme, "left_ptr") : nullptr;
+  if (!arrow || arrow->image_count < 1) return;
+  wl_cursor_image* image = arrow->images[0];
+  wl_buffer* buffer = wl_cursor_image_get_buffer(image);
+  if (!buffer) return;
+  if (!st.cursorSurface) st.cursorSurface = wl_compositor_create_surface(st.compositor);
+  wl_surface_attach(st.cursorSurface, buffer, 0, 0);
+  wl_surface_damage(st.cursorSurface, 0, 0, static_cast<int32_t>(image->width),
+                    static_cast<int32_t>(image->height));
+  wl_surface_commit(st.cursorSurface);
+  wl_pointer_set_cursor(st.pointer, st.pointerSerial, st.cursorSurface,
+                        static_cast<int32_t>(image->hotspot_x),
+                        static_cast<int32_t>(image->hotspot_y));
 }
 
 void OutputAdded(Output& o) {

@@ -16,7 +16,8 @@
 #            shows the picture and a key ends it
 #   lost     sway quits under the saver: one line on stderr, status 1
 #   weston   weston (no layer shell): a full-screen xdg_toplevel of the
-#            output's size gets buffers, and the saver ends with weston
+#            output's size gets buffers, and the saver ends with weston;
+#            --root is refused with a word
 # Pictures are compared pixel for pixel with the frames that the headless
 # back end renders for the same monitors (wl_frame_match): the saver's
 # first frames do not depend on its random seed.
@@ -375,6 +376,13 @@ case $case_name in
       fail "frames are not committed"
     grep -q "zwlr_layer_shell" "$COMPOSITOR_DIR/tesra.err" && fail "weston offered a layer shell"
     running || fail "tesra ended"
+    # Nothing can be drawn behind weston's windows: --root says so.
+    root_saver=$saver_pid
+    start_tesra --root
+    wait_exit 30 || fail "tesra --root did not end without a layer shell"
+    [ "$status" -ne 0 ] || fail "tesra --root: status 0 without a layer shell"
+    grep -q "no layer shell" "$COMPOSITOR_DIR/tesra.err" || fail "tesra --root: no word why"
+    saver_pid=$root_saver
     kill "$COMPOSITOR_PID"
     wait_exit 30 || fail "the saver outlived weston"
     [ "$status" -ne 0 ] || fail "status 0 after weston went"
