@@ -375,6 +375,13 @@ case $case_name in
     wait_for 30 commits_above 20 ||
       fail "frames are not committed"
     grep -q "zwlr_layer_shell" "$COMPOSITOR_DIR/tesra.err" && fail "weston offered a layer shell"
+    # Buffers are reused (at most three are ever made), and after the first
+    # picture only the changed boxes are damaged.
+    cp "$COMPOSITOR_DIR/tesra.err" "$COMPOSITOR_DIR/protocol.log"
+    made=$(grep -c "create_buffer(" "$COMPOSITOR_DIR/protocol.log")
+    [ "$made" -ge 1 ] && [ "$made" -le 3 ] || fail "$made buffers made"
+    whole=$(grep -c "damage_buffer(0, 0, 1024, 640)" "$COMPOSITOR_DIR/protocol.log" || true)
+    [ "$whole" -eq 1 ] || fail "the whole surface was damaged $whole times"
     running || fail "tesra ended"
     # Nothing can be drawn behind weston's windows: --root says so.
     root_saver=$saver_pid
