@@ -27,6 +27,7 @@ for tool in sway /usr/bin/time "$tesra"; do
   fi
 done
 trap compositor_stop EXIT
+trap 'exit 1' INT TERM
 tick=$(getconf CLK_TCK)
 
 server_ticks() { awk '{print $14 + $15}' "/proc/$COMPOSITOR_PID/stat"; }

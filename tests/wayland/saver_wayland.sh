@@ -43,6 +43,7 @@ cleanup() {
   compositor_stop
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 
 # Starts tesra with the arguments given, its settings in a folder of its own.
 start_tesra() {
