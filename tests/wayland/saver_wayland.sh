@@ -11,7 +11,7 @@
 #   root     sway: --root draws on the background layer, under an ordinary
 #            window (the dialog), which keeps the keys
 #   dialog   sway: /c as a toplevel: clicks on a box and a radio button,
-#            Space and Enter store the choices in the registry file
+#            Space and a click on OK store the choices in the registry file
 #   toplevel sway, its layer shell not used: a full-screen xdg_toplevel
 #            shows the picture and a key ends it
 #   lost     sway quits under the saver: one line on stderr, status 1
@@ -149,6 +149,13 @@ def walk(n):
 walk(json.load(sys.stdin))
 sys.exit(1)') || return 1
   read -r dialog_x dialog_y <<<"$at"
+}
+
+# click X Y: a click of the first button at (X, Y) of the dialog.
+click() {
+  as_user swaymsg seat - cursor set $((dialog_x + $1)) $((dialog_y + $2)) >/dev/null
+  as_user swaymsg seat - cursor press button1 >/dev/null
+  as_user swaymsg seat - cursor release button1 >/dev/null
 }
 
 # The dialog's picture differs from its first one.
@@ -313,18 +320,13 @@ case $case_name in
     wait_for 30 dialog_shown || fail "the dialog is not drawn"
     # Its controls, in pixels of the dialog (6 x 13 cells, dialog units of
     # 6/4 by 13/8): the "3-D rotation" box, then the "16-cell" button.
-    for at in "25 69" "126 116"; do
-      set -- $at
-      as_user swaymsg seat - cursor set $((dialog_x + $1)) $((dialog_y + $2)) >/dev/null
-      as_user swaymsg seat - cursor press button1 >/dev/null
-      as_user swaymsg seat - cursor release button1 >/dev/null
-    done
-    # The focus starts on the first tab stop, "Opaque": Space toggles it;
-    # Enter is OK.
+    click 25 69
+    click 126 116
+    # The focus starts on the first tab stop, "Opaque": Space toggles it.
     as_user wtype -k space
     wait_for 30 dialog_changed || fail "the clicks and Space changed nothing on the dialog"
-    as_user wtype -k Return
-    wait_exit 30 || fail "Enter did not close the dialog"
+    click 327 125  # OK
+    wait_exit 30 || fail "OK did not close the dialog"
     [ "$status" -eq 0 ] || fail "status $status from the dialog"
     stored=$COMPOSITOR_DIR/config/tesra/registry.reg
     for value in '"Opaque"=dword:00000000' '"Rotate3D"=dword:00000000' \
