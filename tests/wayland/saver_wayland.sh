@@ -13,7 +13,8 @@
 #   dialog   sway: /c as a toplevel: clicks on a box and a radio button,
 #            Space and a click on OK store the choices in the registry file
 #   toplevel sway, its layer shell not used: a full-screen xdg_toplevel
-#            shows the picture and a key ends it
+#            shows the picture; a key ends it, and so does another window
+#            that takes the keyboard
 #   lost     sway quits under the saver: one line on stderr, status 1
 #   weston   weston (no layer shell): a full-screen xdg_toplevel of the
 #            output's size gets buffers, and the saver ends with weston;
@@ -38,8 +39,9 @@ fail() {
 
 saver_pid=
 pointer_pid=
+dialog_pid=
 cleanup() {
-  for p in $saver_pid $pointer_pid; do kill "$p" 2>/dev/null || true; done
+  for p in $saver_pid $pointer_pid $dialog_pid; do kill "$p" 2>/dev/null || true; done
   compositor_stop
 }
 trap cleanup EXIT
@@ -158,6 +160,10 @@ click() {
   as_user swaymsg seat - cursor release button1 >/dev/null
 }
 
+dialog_listed() {
+  as_user swaymsg -t get_tree | grep -q '"name": "Tesra Screen Saver Configuration'
+}
+
 # The dialog's picture differs from its first one.
 dialog_changed() {
   as_user grim "$COMPOSITOR_DIR/changed.png"
@@ -190,8 +196,9 @@ same_as_rendered() {
   echo "screenshots are frames $found of $layout"
 }
 
+# start_pointer [--keyboard]: a virtual pointer (and keyboard) on the seat.
 start_pointer() {
-  as_user "$vpointer" >"$COMPOSITOR_DIR/pointer.out" 2>&1 &
+  as_user "$vpointer" "$@" >"$COMPOSITOR_DIR/pointer.out" 2>&1 &
   pointer_pid=$!
   wait_for 30 grep -q ready "$COMPOSITOR_DIR/pointer.out" || fail "no virtual pointer"
   wait_for 30 seat_has_pointer ||
@@ -350,6 +357,22 @@ case $case_name in
     as_user wtype x
     wait_exit 30 || fail "a key did not end the saver"
     [ "$status" -eq 0 ] || fail "status $status"
+    # A window of another program that takes the keyboard ends it (a
+    # keyboard that stays is needed, so that the focus can move).
+    start_pointer --keyboard
+    as_user env XDG_CONFIG_HOME="$COMPOSITOR_DIR/config" TESRA_WAYLAND_NO_LAYER_SHELL=1 \
+      "$tesra" /s >"$COMPOSITOR_DIR/tesra.out" 2>"$COMPOSITOR_DIR/tesra.err" &
+    saver_pid=$!
+    wait_lit second
+    as_user env XDG_CONFIG_HOME="$COMPOSITOR_DIR/config" "$tesra" /c \
+      >"$COMPOSITOR_DIR/dialog.out" 2>&1 &
+    dialog_pid=$!
+    # sway leaves the focus with a full-screen window: the user moves it.
+    wait_for 30 dialog_listed || fail "no dialog window"
+    as_user swaymsg '[title="^Tesra Screen Saver Configuration"] focus' >/dev/null
+    wait_exit 30 || fail "the saver stayed when another window took the keyboard"
+    [ "$status" -eq 0 ] || fail "status $status"
+    kill "$dialog_pid" 2>/dev/null || true
     ;;
 
   lost)
