@@ -319,6 +319,8 @@ void OutputAdded(Output& o) {
     if (!w) continue;
     AddView(*win, &o, SourceFor(*win, *w, o), w->title);
   }
+  // A compositor may show its own cursor again when its outputs change.
+  if (st.cursorHidden) CursorChanged(nullptr);
   if (Live()) wl_display_flush(st.display);
 }
 

@@ -197,6 +197,9 @@ same_as_rendered() {
 }
 
 # start_pointer [--keyboard]: a virtual pointer (and keyboard) on the seat.
+# A keyboard that stays keeps wtype's keys from a race: wtype's own
+# keyboard comes and goes with each key, and its key can be over before a
+# client that had no keyboard has made its object for it.
 start_pointer() {
   as_user "$vpointer" "$@" >"$COMPOSITOR_DIR/pointer.out" 2>&1 &
   pointer_pid=$!
@@ -216,7 +219,7 @@ case $case_name in
       [ "$status" -ne 0 ] || fail "tesra $args: status 0 without an X display"
       grep -q "name X windows" "$COMPOSITOR_DIR/tesra.err" || fail "tesra $args: no word why"
     done
-    start_pointer
+    start_pointer --keyboard
     start_tesra /s
     wait_lit first
     check_box first
@@ -254,6 +257,7 @@ case $case_name in
 
   outputs)
     compositor_start sway
+    start_pointer --keyboard
     as_user swaymsg create_output >/dev/null
     as_user swaymsg output HEADLESS-2 resolution 2560x1440 scale 2 position 1280 0 >/dev/null
     wait_for 30 scaled_output ||
@@ -300,6 +304,7 @@ case $case_name in
 
   root)
     compositor_start sway
+    start_pointer --keyboard
     start_tesra --root
     wait_lit background
     check_box background
@@ -307,12 +312,12 @@ case $case_name in
     # the keys: Escape closes it, and the background stays.
     as_user env XDG_CONFIG_HOME="$COMPOSITOR_DIR/config" "$tesra" /c \
       >"$COMPOSITOR_DIR/dialog.out" 2>&1 &
-    pointer_pid=$!
+    dialog_pid=$!
     wait_for 30 window_focused || fail "no window over the background"
     wait_for 30 dialog_shown || fail "the dialog is not drawn over the background"
     as_user wtype -k Escape
-    wait_for 30 sh -c "! kill -0 $pointer_pid 2>/dev/null" || fail "Escape did not reach the dialog"
-    pointer_pid=
+    wait_for 30 sh -c "! kill -0 $dialog_pid 2>/dev/null" || fail "Escape did not reach the dialog"
+    dialog_pid=
     wait_lit after-window
     running || fail "tesra --root ended"
     kill "$saver_pid"
@@ -321,7 +326,7 @@ case $case_name in
 
   dialog)
     compositor_start sway
-    start_pointer
+    start_pointer --keyboard
     start_tesra /c
     wait_for 30 dialog_placed || fail "no dialog window"
     wait_for 30 dialog_shown || fail "the dialog is not drawn"
