@@ -221,6 +221,7 @@ LinuxCommand ParseLinuxCommand(const std::vector<std::string>& args, const char*
       return command;
     }
     command.checkWindow = true;
+    command.otherWindow = windowGiven || (xscreensaverWindow && *xscreensaverWindow);
     if (windowGiven) {
       command.windowSource = windowText;
     } else if (xscreensaverWindow && *xscreensaverWindow) {
@@ -246,8 +247,26 @@ LinuxCommand ParseLinuxCommand(const std::vector<std::string>& args, const char*
   }
   const std::string wrong = ReadSwitch(rest, program, &command);
   if (!wrong.empty()) return fail(wrong);
+  // /p and /l name a window of another program, an X window.
+  command.otherWindow = command.checkWindow && std::strchr("pPlL", command.args[1][1]) != nullptr;
   return command;
 }
+
+namespace {
+
+// The start seed: TESRA_SEED's number, or one of this run's own.
+bool ReadStartSeed(const char* text, unsigned* seed) {
+  if (!text || !*text) {
+    *seed = render::SeedFrom(static_cast<long long>(std::time(nullptr)), GetCurrentProcessId());
+    return true;
+  }
+  long value = 0;
+  if (!ParseNumber(text, 0, 2147483647, &value)) return false;
+  *seed = static_cast<unsigned>(value);
+  return true;
+}
+
+}  // namespace
 
 std::string LinuxUsage(const std::string& program) {
   return "Usage: " + program +
@@ -316,6 +335,13 @@ int RunLinuxFrontEnd(int argc, char** argv) {
     case LinuxCommand::kRun:
       break;
   }
+  if (command.otherWindow && !platform::SelectBackendForOtherWindows()) {
+    std::fprintf(stderr,
+                 "%s: /p, /l, --window-id and $XSCREENSAVER_WINDOW name X windows, and there is "
+                 "no X display here (on Wayland: %s /s, or %s --root)\n",
+                 program.c_str(), program.c_str(), program.c_str());
+    return 1;
+  }
   // Each way the run cannot start says so in one line and ends with 1.
   if (!platform::DisplayReady()) return 1;
   if (command.checkWindow) {
@@ -331,8 +357,12 @@ int RunLinuxFrontEnd(int argc, char** argv) {
   // xscreensaver starts one program per monitor at the same moment: each
   // starts from a pose and a rotation of its own.
   Overrides.ownStart = true;
-  Overrides.startSeed =
-      render::SeedFrom(static_cast<long long>(std::time(nullptr)), GetCurrentProcessId());
+  // TESRA_SEED fixes that start, so that a run can be repeated.
+  if (!ReadStartSeed(std::getenv("TESRA_SEED"), &Overrides.startSeed)) {
+    std::fprintf(stderr, "%s: TESRA_SEED takes 0 to 2147483647, not \"%s\"\n", program.c_str(),
+                 std::getenv("TESRA_SEED"));
+    return 2;
+  }
   std::vector<std::string> args = command.args;
   std::vector<char*> pointers;
   for (std::string& a : args) pointers.push_back(a.data());

@@ -39,6 +39,10 @@ struct LinuxCommand {
   bool checkWindow = false;
   unsigned long window = 0;
   std::string windowSource;  // "--window-id 0x123", "$XSCREENSAVER_WINDOW", ...
+  // The run draws into a window of another program named by its id
+  // (--window-id, $XSCREENSAVER_WINDOW, /p or /l with a number), not into
+  // the screen's own background.
+  bool otherWindow = false;
 };
 
 // `args` is argv; `xscreensaverWindow` the value of $XSCREENSAVER_WINDOW or

@@ -114,6 +114,12 @@ const Backend* CreateHeadlessBackend();
 #ifdef TESRA_HAVE_X11
 const Backend* CreateX11Backend();
 #endif
+#ifdef TESRA_HAVE_WAYLAND
+const Backend* CreateWaylandBackend();
+// Whether a compositor is to be expected ($WAYLAND_DISPLAY, or
+// $XDG_RUNTIME_DIR/wayland-0): the Wayland back end is then the choice.
+bool WaylandExpected();
+#endif
 
 // Why the factory that runs now cannot give its back end: the cause and
 // the display tried, in words that follow "tesra: ".

@@ -19,8 +19,14 @@ struct Entry {
   bool onDemand;
 };
 
-// In order of preference; the X11 back end joins when it is built.
+// In order of preference; the Wayland and X11 back ends join when they are
+// built. Wayland's factory runs only where a compositor is to be expected
+// ($WAYLAND_DISPLAY, or $XDG_RUNTIME_DIR/wayland-0), so an X session
+// without one still gets X11.
 const Entry kBackends[] = {
+#ifdef TESRA_HAVE_WAYLAND
+    {"wayland", CreateWaylandBackend, false},
+#endif
 #ifdef TESRA_HAVE_X11
     {"x11", CreateX11Backend, false},
 #endif
@@ -117,6 +123,23 @@ std::string platform::DisplayName() {
   const platform::detail::Backend* b = platform::detail::SelectedBackend();
   if (!b) return "no display";
   return b->displayName ? b->displayName() : std::string("the ") + b->name + " back end";
+}
+
+bool platform::SelectBackendForOtherWindows() {
+  using namespace platform::detail;
+  const char* wanted = std::getenv("TESRA_BACKEND");
+  if (wanted && *wanted) return std::strcmp(wanted, "wayland") != 0;
+  if (current) return std::strcmp(current->name, "wayland") != 0;
+#ifdef TESRA_HAVE_WAYLAND
+  if (!WaylandExpected()) return true;
+  // On a Wayland desktop the windows of other programs are X windows of
+  // XWayland, when it runs.
+  current = Choose("x11");
+  triedAutomatic = true;
+  return current != nullptr;
+#else
+  return true;
+#endif
 }
 
 HWND platform::ScreenRootWindow() {

@@ -2,6 +2,9 @@
 // Choosing the back end that shows windows and delivers input.
 //
 // The back ends, in order of preference:
+//   "wayland"  surfaces of a Wayland compositor (when built, TESRA_WAYLAND);
+//              it can run when $WAYLAND_DISPLAY (or $XDG_RUNTIME_DIR/
+//              wayland-0) names a compositor that answers.
 //   "x11"      real windows on an X server (when built with TESRA_X11);
 //              it can run when $DISPLAY opens.
 //   "headless" windows in memory, a virtual clock and scripted input
@@ -27,6 +30,13 @@ namespace platform {
 // choice for nullptr, replacing any earlier choice and forgetting every
 // window. False when that back end is not built or cannot run.
 bool SelectBackend(const char* name);
+
+// For a program that will draw into another program's window, named by
+// its X id (a preview, xscreensaver's window): keeps the choice of back
+// end where it can name such windows, and on a Wayland desktop selects the
+// X11 back end (XWayland). False when no back end that can is at hand
+// (Wayland without an X display, or TESRA_BACKEND=wayland).
+bool SelectBackendForOtherWindows();
 
 // The name of the back end in use, or nullptr when none is selected yet.
 const char* CurrentBackendName();

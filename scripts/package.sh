@@ -20,7 +20,7 @@ rm -rf "$out"
 mkdir -p "$out"
 
 echo "=== package: Debian packages"
-cmake -S . -B build/package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DTESRA_X11=ON \
+cmake -S . -B build/package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DTESRA_X11=ON -DTESRA_WAYLAND=ON \
   -DTESRA_TESTS=OFF -DTESRA_BENCHMARKS=OFF >/dev/null
 cmake --build build/package -j "$jobs"
 rm -rf build/package/cpack

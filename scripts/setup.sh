@@ -13,6 +13,9 @@ packages=(
   python3-mpmath
   # Win32 layer: PNG output of the headless back end, X11 back end
   libpng-dev libx11-dev libxext-dev libxfixes-dev libxrandr-dev
+  # Wayland back end (libxkbcommon-dev also gives both back ends the key
+  # symbols), and its tests under sway and weston headless
+  libwayland-dev wayland-protocols libxkbcommon-dev sway grim wtype weston
   # PostScript output is checked by rendering it
   ghostscript
   # Windows build and its end-to-end tests under Wine in a private X server

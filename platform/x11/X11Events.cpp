@@ -25,8 +25,8 @@
 #include <climits>
 
 #include "platform/Input.h"
+#include "platform/Keys.h"
 #include "platform/WindowStore.h"
-#include "platform/x11/X11Keys.h"
 #include "platform/x11/X11State.h"
 
 #include "platform/CoreState.h"
@@ -38,7 +38,11 @@ using platform::detail::Activate;
 using platform::detail::CursorPosition;
 using platform::detail::FindWindowRecord;
 using platform::detail::Foreground;
+using platform::detail::HeldKeys;
 using platform::detail::InputKey;
+using platform::detail::KeyMessage;
+using platform::detail::KeySymbols;
+using platform::detail::TranslateKey;
 using platform::detail::InputMouseButton;
 using platform::detail::InputMouseMove;
 using platform::detail::MouseButton;

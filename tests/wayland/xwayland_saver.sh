@@ -5,6 +5,8 @@
 # mapping moves the focus, which the window manager of XWayland takes back
 # at once), and end at once, with status 0, on a key.
 #   xwayland_saver.sh TESRA
+# TESRA_BACKEND=x11 keeps the program on X11, which a Wayland desktop would
+# otherwise not choose.
 # The key is sent with xdotool through XTEST on the XWayland display: it
 # enters the X server as a real key, which reaches the saver's keyboard
 # grab. Keys sent on the Wayland side (wtype) go to the surface sway gives
@@ -43,7 +45,7 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 sway_start 1 || fail "sway did not start"
 
-sway_run env XDG_CONFIG_HOME="$work/config" "$work/tesra" /s 2>"$work/stderr.txt" &
+sway_run env TESRA_BACKEND=x11 XDG_CONFIG_HOME="$work/config" "$work/tesra" /s 2>"$work/stderr.txt" &
 TESRA_PID=$!
 started=$(now_ms)
 

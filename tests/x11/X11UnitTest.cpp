@@ -13,7 +13,7 @@
 #include "platform/Backends.h"
 #include "platform/Image.h"
 #include "platform/Win32.h"
-#include "platform/x11/X11Keys.h"
+#include "platform/Keys.h"
 #include "tests/x11/XSession.h"
 
 // After gtest: Xlib defines macros (None, Bool) that its headers use as names.
@@ -28,11 +28,11 @@ namespace {
 // far beyond its usual milliseconds, for a machine whose every core is busy.
 constexpr int kWaitMs = 60000;
 
-using platform::x11::HeldKeys;
-using platform::x11::KeyMessage;
-using platform::x11::KeySymbols;
-using platform::x11::TranslateKey;
-using platform::x11::VirtualKeyFromKeysym;
+using platform::detail::HeldKeys;
+using platform::detail::KeyMessage;
+using platform::detail::KeySymbols;
+using platform::detail::TranslateKey;
+using platform::detail::VirtualKeyFromKeysym;
 
 TEST(X11KeysTest, KeySymbolsGiveTheVirtualKeyCodesOfWindows) {
   struct Case {

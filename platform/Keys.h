@@ -1,6 +1,8 @@
 #pragma once
-// Key events of the X server to the key messages of Windows (internal to
-// platform/x11/; plain integers, so tests need no Xlib header).
+// Key events to the key messages of Windows (internal to platform/ and its
+// back ends): one table for the X11 and Wayland back ends, whose key
+// symbols are the same numbers (X's, which xkbcommon keeps). Plain
+// integers, so that callers need neither Xlib nor xkbcommon.
 //
 // Every key press reaches the window as Windows delivers it: WM_KEYDOWN
 // with the key's virtual-key code, or with kVkNoMapping for a key that has
@@ -12,7 +14,7 @@
 // then the right-hand Alt.
 #include "platform/Win32.h"
 
-namespace platform::x11 {
+namespace platform::detail {
 
 // What Windows sends for a key that its layout maps to no code.
 constexpr UINT kVkNoMapping = 0xFF;
@@ -49,4 +51,4 @@ int TranslateKey(const KeySymbols& keys, HeldKeys held, bool down, KeyMessage ou
 // codes. 0 for a symbol without one.
 UINT VirtualKeyFromKeysym(unsigned long keysym);
 
-}  // namespace platform::x11
+}  // namespace platform::detail
