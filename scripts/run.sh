@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds Tesra and runs the saver: full screen on the
-# X display when there is one (any key ends it), otherwise a few seconds of
-# frames rendered to PNG files in a folder, whose name it prints.
+# Wayland compositor or the X display when there is one (any key ends it),
+# otherwise a few seconds of frames rendered to PNG files in a folder, whose
+# name it prints.
 #
 # Each step prints one line; its output goes to build/run.log, which is
 # named when a step fails. JOBS sets the number of build jobs (default: the
@@ -36,7 +37,10 @@ step "build with $jobs jobs" cmake --build --preset native -j "$jobs"
 tesra=build/native/host/tesra
 render=build/native/tools/tesra-render/tesra-render
 
-if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
+wayland=${WAYLAND_DISPLAY:-}
+[ -n "$wayland" ] || { [ -n "${XDG_RUNTIME_DIR:-}" ] && [ -S "$XDG_RUNTIME_DIR/wayland-0" ] && wayland=wayland-0; }
+if [ -n "$wayland" ] ||
+  { [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; }; then
   echo "run: $tesra /s (any key ends it)"
   exec "$tesra" /s
 fi
@@ -46,4 +50,4 @@ rm -rf "$out"
 mkdir -p "$out"
 # Three seconds of the saver at 50 frames a second.
 step "render 150 frames without a display" "$render" --size 640x360 --count 150 --out "$out/" "$@"
-echo "run: no X display; $(ls "$out" | wc -l) frames of the saver are in $(pwd)/$out"
+echo "run: no display; $(ls "$out" | wc -l) frames of the saver are in $(pwd)/$out"
