@@ -21,7 +21,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Handles.h"
 #include "platform/Messages.h"
-#include "platform/Raster.h"
 #include "platform/WindowStore.h"
 
 namespace platform::detail {
@@ -217,10 +216,9 @@ void PlaceAtBottom(HWND window) {
   LinkAtTop(*w, true);
 }
 
-std::shared_ptr<Surface> ClientSurface(Window& w, bool bringBack) {
+std::shared_ptr<Surface> ClientSurface(Window& w) {
   const int cw = ClientWidth(w), ch = ClientHeight(w);
   if (!w.surface || w.surface->width != cw || w.surface->height != ch) {
-    if (w.surface) BringBack(*w.surface, true);
     std::shared_ptr<LentPixels> lent;
     const Backend* b = SelectedBackend();
     if (b && b->lendPixels && cw > 0 && ch > 0) lent = b->lendPixels(w.handle, cw, ch);
@@ -237,7 +235,6 @@ std::shared_ptr<Surface> ClientSurface(Window& w, bool bringBack) {
   // a lent buffer that the display server may still be reading is waited
   // for before it is written again.
   w.surface->pixels.Acquire();
-  if (bringBack) BringBack(*w.surface, true);
   return w.surface;
 }
 

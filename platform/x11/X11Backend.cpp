@@ -164,10 +164,6 @@ const platform::detail::Backend& Table() {
     b.messageBox = MessageBox;
     b.beep = Beep;
     b.lendPixels = LendPixels;
-    b.lendBitmapPixels = LendBitmapPixels;
-    b.windowShownFrom = WindowShownFrom;
-    b.drawsShapes = DrawsShapes;
-    b.windowDrawn = WindowDrawn;
     b.monitors = Monitors;
     b.rootWindow = RootWindowHandle;
     return b;
@@ -224,7 +220,6 @@ void Close(State& st) {
   }
   if (st.font) XFreeFont(st.display, st.font);
   if (st.gc) XFreeGC(st.display, st.gc);
-  if (st.shapeGc) XFreeGC(st.display, st.shapeGc);
   if (st.blankCursor) XFreeCursor(st.display, st.blankCursor);
   if (st.arrowCursor) XFreeCursor(st.display, st.arrowCursor);
   ConnectionEnded();

@@ -32,6 +32,10 @@ struct Frame {
   bool busy = false;            // a shared image the server may still be reading
   unsigned long putSerial = 0;  // the request that made it busy
   bool stale = false;           // paints were missed: refill the whole image
+  // Without shared memory a put may go as several requests: the boxes go
+  // into this server Pixmap first and reach the window by one copy, so
+  // that the window never shows part of a frame.
+  Pixmap back = 0;
   int width = 0;
   int height = 0;
 };
@@ -46,9 +50,6 @@ struct XWindowRecord {
   // The shared image lent to the client surface as its pixels that was put
   // last, when the surface has one: then `frame` is not used.
   std::shared_ptr<LentImage> lent;
-  // The lent bitmap image put into this window last, straight from the
-  // bitmap's memory: the completion of that put frees it.
-  std::weak_ptr<LentImage> shownFrom;
   HWND focusShown = nullptr;  // the focus whose mark was last drawn
 
   XWindowRecord() = default;
@@ -96,15 +97,7 @@ struct State {
   RECT lastPut{0, 0, 0, 0};
   unsigned long puts = 0;
   unsigned long putPixels = 0;  // the pixels of every put, summed
-  unsigned long straightPuts = 0;  // puts straight from a bitmap's memory
-  unsigned long shapeShows = 0;   // transfers shown by drawing shapes
-  unsigned long shapesDrawn = 0;  // the shapes they drew, summed
-  // Shapes drawn by the server (X11Shapes.cpp): whether its lines come out
-  // as the rasteriser's (0: not checked yet, 1: yes, -1: no), per octant
-  // whether a line must be sent reversed for that, and the GC they use.
-  int lineCheck = 0;
-  bool lineReversed[8] = {};
-  GC shapeGc = nullptr;
+  unsigned long copies = 0;  // copies from a back Pixmap onto a window
 };
 
 State& Get();
@@ -145,18 +138,10 @@ void WindowPaintedBands(HWND window, const RECT* boxes, int count);
 // Shows the whole client area again (Expose, focus marks of dialogs).
 void Repaint(XWindowRecord& w);
 void FreeFrame(Frame& frame);
-// The X window shows all of its client surface `s`, straight from its
-// shared image: mapped, and nothing missed since its last whole put.
-bool ShowsItsSurface(const XWindowRecord& rec, const platform::detail::Surface& s);
 // Shared memory for the client surface of `window`, which the X window
 // then shows without a copy; null when the server cannot share it or its
 // pixels have another layout than the surface's.
 std::shared_ptr<platform::detail::LentPixels> LendPixels(HWND window, int width, int height);
-// The same for a memory bitmap, which WindowShownFrom then puts into a
-// window straight from that memory.
-std::shared_ptr<platform::detail::LentPixels> LendBitmapPixels(int width, int height);
-bool WindowShownFrom(HWND window, platform::detail::LentPixels& source, const RECT* boxes,
-                     int count);
 // The connection is closed or broke: lent images still alive make no more
 // requests.
 void ConnectionEnded();
@@ -165,12 +150,6 @@ void ConnectionEnded();
 void ShmCompleted(Window xid, unsigned long serial);
 // Redraws a dialog whose focused control changed since it was drawn.
 void RefreshFocusMarks();
-
-// ---- implemented in X11Shapes.cpp ----
-// Whether the server draws lines as the rasteriser does (checked once).
-bool DrawsShapes();
-bool WindowDrawn(HWND window, const platform::detail::Shape* shapes, int count,
-                   const RECT& clip);
 
 // ---- implemented in X11Events.cpp ----
 bool WaitEvents(DWORD timeoutMs);

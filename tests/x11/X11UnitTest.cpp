@@ -18,7 +18,7 @@
 
 // After gtest: Xlib defines macros (None, Bool) that its headers use as names.
 #include "platform/GdiStore.h"
-#include "platform/Raster.h"
+#include "platform/draw/RasterDriver.h"
 #include "platform/x11/X11State.h"
 #include "tests/platform/SeededInts.h"
 
@@ -430,12 +430,11 @@ TEST_F(X11DisplayTest, ABlockTransferSendsWhatItChangedApart) {
   }
 }
 
-// A large bitmap copied onto a window that already shows it goes to the
-// server straight from the bitmap's shared memory; the window's own memory
-// is then written only when something reads it: from the server while the
-// bitmap is being drawn on, from the bitmap when the server lost the
-// pixels (a window covered them), and by the program when neither has them.
-TEST_F(X11DisplayTest, ACopyOfABitmapIsShownFromTheBitmapsMemory) {
+// A large bitmap copied onto a window reaches the server whole; a bitmap
+// drawn on but not copied leaves the window as it was; and what the server
+// loses (a window covered it) comes back from the window's own pixels, also
+// once the bitmap is gone.
+TEST_F(X11DisplayTest, ACopyOfABitmapReachesTheWindowAndComesBackAfterAnExpose) {
   Canvas canvas;
   ASSERT_NO_FATAL_FAILURE(OpenCanvas(&canvas, 400, 300));
   const platform::x11::State& st = platform::x11::Get();
@@ -467,9 +466,7 @@ TEST_F(X11DisplayTest, ACopyOfABitmapIsShownFromTheBitmapsMemory) {
   EXPECT_EQ(Differing(shown(), bitmapPixels()), 0);
 
   draw(10, 20, 390, 280);
-  const unsigned long straight = st.straightPuts;
   BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
-  EXPECT_EQ(st.straightPuts, straight + 1);
   const platform::Image first = bitmapPixels();
   EXPECT_EQ(Differing(shown(), first), 0);
 
@@ -479,7 +476,6 @@ TEST_F(X11DisplayTest, ACopyOfABitmapIsShownFromTheBitmapsMemory) {
 
   draw(390, 20, 10, 280);
   BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
-  EXPECT_EQ(st.straightPuts, straight + 2);
   const platform::Image second = bitmapPixels();
   EXPECT_GT(Differing(second, first), 0);
   EXPECT_EQ(Differing(shown(), second), 0);
@@ -491,29 +487,27 @@ TEST_F(X11DisplayTest, ACopyOfABitmapIsShownFromTheBitmapsMemory) {
   BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
   EXPECT_EQ(Differing(shown(), bitmapPixels()), 0);
 
-  // Without the bitmap the program is asked to paint.
+  // Without the bitmap the window's pixels still hold the last copy.
+  const platform::Image last = bitmapPixels();
   DeleteDC(mem);
   DeleteObject(bitmap);
-  paints_ = 0;
   CoverAndUncover(w, RECT{0, 0, 400, 300});
-  EXPECT_GT(paints_, 0);
+  EXPECT_EQ(Differing(shown(), last), 0);
 
   DeleteObject(pen);
   ReleaseDC(w, dc);
   DestroyWindow(w);
 }
 
-// A wire frame on a large bitmap, copied onto a window that shows it, is
-// drawn by the server as lines: erased by its lines again in black, then
-// drawn anew with pens of every width in every direction, through lines
-// that cross the bitmap's edges and copies of parts of it. Whatever the
-// server drew must be the rasteriser's pixels.
-TEST_F(X11DisplayTest, LinesOfABitmapAreDrawnByTheServerPixelForPixel) {
+// A wire frame on a large bitmap, copied onto a window: erased by its
+// lines again in black, then drawn anew with pens of every width in every
+// direction, through lines that cross the bitmap's edges and copies of
+// parts of it. The server's window must show the rasteriser's pixels.
+TEST_F(X11DisplayTest, LinesOfABitmapReachTheWindowPixelForPixel) {
   Canvas canvas;
   ASSERT_NO_FATAL_FAILURE(OpenCanvas(&canvas, 400, 300));
   const platform::x11::State& st = platform::x11::Get();
   const auto& [w, xid, dc, mem, bitmap] = canvas;
-  ASSERT_EQ(st.lineCheck, 1) << "the server's lines are not ours";
   struct Line {
     POINT a, b;
     HPEN pen, black;
@@ -526,8 +520,7 @@ TEST_F(X11DisplayTest, LinesOfABitmapAreDrawnByTheServerPixelForPixel) {
   }
   tesra_test::SeededInts rnd{2027};
   std::vector<Line> last;
-  // The same lines written at once, as the rasteriser sets them; reading
-  // the bitmap itself would write its lines out.
+  // The same lines as the rasteriser sets them on a surface of its own.
   platform::detail::Surface reference(400, 300);
   auto stroke = [&](const Line& l, HPEN pen) {
     SelectObject(mem, pen);
@@ -541,8 +534,6 @@ TEST_F(X11DisplayTest, LinesOfABitmapAreDrawnByTheServerPixelForPixel) {
     XSync(st.display, False);
     return tesra_test::Grab(st.display, xid, 0, 0, 400, 300);
   };
-  const unsigned long shows = st.shapeShows;
-  unsigned long puts = 0, split = 0;
   for (int frame = 0; frame < 40; ++frame) {
     SCOPED_TRACE(frame);
     for (const Line& l : last) stroke(l, l.black);
@@ -560,10 +551,8 @@ TEST_F(X11DisplayTest, LinesOfABitmapAreDrawnByTheServerPixelForPixel) {
       stroke(l, l.pen);
       last.push_back(l);
     }
-    if (frame == 1) puts = st.puts;
     if (frame % 5 == 3) {
-      // In two parts: a line crossing between them makes the second a put.
-      ++split;
+      // In two parts.
       BitBlt(dc, 0, 0, 200, 300, mem, 0, 0, SRCCOPY);
       BitBlt(dc, 200, 0, 200, 300, mem, 200, 0, SRCCOPY);
     } else {
@@ -578,12 +567,8 @@ TEST_F(X11DisplayTest, LinesOfABitmapAreDrawnByTheServerPixelForPixel) {
       // A window over it and away: the lines come back from the bitmap.
       CoverAndUncover(w, RECT{50, 40, 350, 240});
       ASSERT_EQ(Differing(shown(), want), 0) << "an exposed part was not drawn again";
-      puts = st.puts;
     }
   }
-  // After the first frames, every copy drew lines and put no pixels.
-  EXPECT_GE(st.shapeShows, shows + 38);
-  EXPECT_LE(st.puts, puts + split);
   platform::Image bitmapPixels;
   ASSERT_TRUE(platform::CaptureBitmap(bitmap, &bitmapPixels));
   EXPECT_EQ(Differing(shown(), bitmapPixels), 0);
@@ -593,8 +578,8 @@ TEST_F(X11DisplayTest, LinesOfABitmapAreDrawnByTheServerPixelForPixel) {
 
 // Opaque frames on a large bitmap (the last picture's box erased in black,
 // then faces in either fill rule, some crossing themselves, and corners
-// beyond the edges) are filled by the server as the rasteriser fills them.
-TEST_F(X11DisplayTest, FacesOfABitmapAreFilledByTheServerPixelForPixel) {
+// beyond the edges) reach the window as the rasteriser fills them.
+TEST_F(X11DisplayTest, FacesOfABitmapReachTheWindowPixelForPixel) {
   Canvas canvas;
   ASSERT_NO_FATAL_FAILURE(OpenCanvas(&canvas, 400, 300));
   const platform::x11::State& st = platform::x11::Get();
@@ -607,8 +592,6 @@ TEST_F(X11DisplayTest, FacesOfABitmapAreFilledByTheServerPixelForPixel) {
     for (POINT& p : face) p = POINT{rnd(-30, 430), rnd(-30, 330)};
   RECT box{0, 0, 400, 300};
   const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  const unsigned long shows = st.shapeShows;
-  unsigned long puts = 0;
   for (int frame = 0; frame < 30; ++frame) {
     SCOPED_TRACE(frame);
     FillRect(mem, &box, black);
@@ -635,7 +618,6 @@ TEST_F(X11DisplayTest, FacesOfABitmapAreFilledByTheServerPixelForPixel) {
       platform::detail::RasterPolygon(reference, face, n, winding,
                                       platform::detail::ToPixel(colour), nullptr);
     }
-    if (frame == 1) puts = st.puts;
     BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
     platform::Image want;
     want.width = 400;
@@ -644,8 +626,6 @@ TEST_F(X11DisplayTest, FacesOfABitmapAreFilledByTheServerPixelForPixel) {
     XSync(st.display, False);
     ASSERT_EQ(Differing(tesra_test::Grab(st.display, xid, 0, 0, 400, 300), want), 0);
   }
-  EXPECT_GE(st.shapeShows, shows + 28);
-  EXPECT_EQ(st.puts, puts);
   CloseCanvas(canvas);
 }
 
