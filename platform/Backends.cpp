@@ -7,6 +7,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Backends.h"
+#include "platform/Environment.h"
 #include "platform/Reset.h"
 
 namespace platform::detail {
@@ -47,8 +48,7 @@ const Backend* SelectedBackend() {
 const Backend* CurrentBackend() {
   if (current || triedAutomatic) return current;
   triedAutomatic = true;
-  const char* wanted = std::getenv("TESRA_BACKEND");
-  if (wanted && !*wanted) wanted = nullptr;
+  const char* wanted = WantedBackend();
   current = Choose(wanted);
   if (!current) {
     if (wanted)

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/Environment.h"
 #include "platform/Input.h"
 #include "platform/WindowStore.h"
 #include "platform/x11/X11State.h"
@@ -248,8 +249,7 @@ bool Open(State& st) {
   struct sigaction previous {};
   if (sigaction(SIGPIPE, nullptr, &previous) == 0 && previous.sa_handler == SIG_DFL)
     std::signal(SIGPIPE, SIG_IGN);
-  const char* noShm = std::getenv("TESRA_X11_NO_SHM");
-  st.shmAvailable = XShmQueryExtension(display) && !(noShm && *noShm && *noShm != '0');
+  st.shmAvailable = XShmQueryExtension(display) && !platform::detail::X11NoSharedMemory();
   if (st.shmAvailable) st.shmCompletion = XShmGetEventBase(display) + ShmCompletion;
   st.wmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
   st.wmDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
