@@ -3,6 +3,9 @@
 // Painting a frame runs through here dozens of times, so nothing below
 // allocates once its scratch buffers have grown to the largest primitive
 // seen, and each primitive's box is worked out once rather than per pixel.
+// The rules touch only the surface they are given, so their scratch (here
+// and in Transfer.cpp) is per thread: threads may draw on surfaces of
+// their own at once.
 //
 // Sections: spans, rectangles, lines and nibs, polygons.
 #include "platform/draw/PixelRules.h"
@@ -63,7 +66,7 @@ struct Pattern {
 };
 
 Pattern& ThePattern() {
-  static Pattern pattern;
+  thread_local Pattern pattern;
   return pattern;
 }
 
@@ -159,7 +162,7 @@ const Nib& NibOf(int width) {
     MakeNib(2, &n);
     return n;
   }();
-  static Nib other;
+  thread_local Nib other;
   if (width <= 1) return thin;
   if (width == 2) return two;
   if (other.width != width) MakeNib(width, &other);
@@ -176,7 +179,7 @@ struct NibIndex {
 };
 
 const std::vector<ptrdiff_t>& IndexOf(const Nib& nib, int stride) {
-  static NibIndex index;
+  thread_local NibIndex index;
   if (index.nib != &nib || index.nibWidth != nib.width || index.stride != stride) {
     index.nib = &nib;
     index.nibWidth = nib.width;
@@ -416,7 +419,7 @@ struct PolygonScratch {
 };
 
 PolygonScratch& ThePolygonScratch() {
-  static PolygonScratch scratch;
+  thread_local PolygonScratch scratch;
   return scratch;
 }
 

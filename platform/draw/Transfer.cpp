@@ -3,6 +3,7 @@
 #include "platform/draw/Transfer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -105,7 +106,7 @@ bool ChangedSpan(const uint32_t* d, const uint32_t* s, int64_t* a, int64_t* b) {
 }
 
 uint64_t NextStamp() {
-  static uint64_t last = 0;
+  static std::atomic<uint64_t> last{0};
   return ++last;
 }
 
@@ -235,14 +236,14 @@ void BlitPixels(Surface& dest, int x, int y, int width, int height, Surface& sou
   int64_t minX = look.right, maxX = look.left, minY = -1, maxY = -1;
   // A destination never drawn on is all zero: compared with a zero row, so
   // that its memory is written only where the source is not black.
-  static thread_local std::vector<uint32_t> zeros;
+  thread_local std::vector<uint32_t> zeros;
   if (dest.blank && zeros.size() < static_cast<size_t>(dest.width)) zeros.resize(dest.width);
   // A source never copied out is zero outside its damage: surfaces are
   // born zero and every write is noted. Where its memory is shared with a
   // display server its rows are read only there, since reading a shared
   // page allocates it: the pages that no picture reached stay unallocated.
   const bool sparse = source.changes.stamp == 0 && source.pixels.Lender() != nullptr;
-  static thread_local std::vector<uint32_t> scratch;
+  thread_local std::vector<uint32_t> scratch;
   if (sparse && scratch.size() < static_cast<size_t>(source.width)) scratch.assign(source.width, 0);
   for (int64_t y = look.top; y < look.bottom; ++y) {
     uint32_t* d = dest.Row(static_cast<int>(y));
