@@ -311,9 +311,9 @@ bool Clip(const RECT& box, int width, int height, RECT* out) {
 }
 
 void Counted(State& st, const RECT& put) {
-  st.lastPut = put;
-  ++st.puts;
-  st.putPixels += static_cast<unsigned long>(put.right - put.left) *
+  st.stats.lastPut = put;
+  ++st.stats.puts;
+  st.stats.putPixels += static_cast<unsigned long>(put.right - put.left) *
                   static_cast<unsigned long>(put.bottom - put.top);
 }
 
@@ -370,9 +370,9 @@ unsigned long PutShared(State& st, Window xid, XImage* image, const std::vector<
   const unsigned long serial = NextRequest(st.display) - 1;
   // Xlib keeps this change until the next request that uses the GC.
   if (clipped) XSetClipMask(st.display, st.gc, None);
-  st.lastPut = around;
-  ++st.puts;
-  for (const XRectangle& r : rects) st.putPixels += static_cast<unsigned long>(r.width) * r.height;
+  st.stats.lastPut = around;
+  ++st.stats.puts;
+  for (const XRectangle& r : rects) st.stats.putPixels += static_cast<unsigned long>(r.width) * r.height;
   return serial;
 }
 
@@ -466,7 +466,7 @@ void Show(HWND handle, const RECT* boxes, int count) {
               static_cast<unsigned>(around.right - around.left),
               static_cast<unsigned>(around.bottom - around.top), around.left, around.top);
     if (clipped) XSetClipMask(st.display, st.gc, None);
-    ++st.copies;
+    ++st.stats.copies;
   }
   if (rec->dialog) DrawDialogTexts(st, *rec);
   XFlush(st.display);

@@ -40,6 +40,14 @@ struct Frame {
   int height = 0;
 };
 
+// Counts of what the paints of a connection sent.
+struct PaintStats {
+  RECT lastPut{0, 0, 0, 0};     // the box of the last image put
+  unsigned long puts = 0;       // images put, into windows or Pixmaps behind them
+  unsigned long putPixels = 0;  // the pixels of every put, summed
+  unsigned long copies = 0;     // copies from a Pixmap behind a window onto it
+};
+
 struct XWindowRecord {
   HWND handle = nullptr;
   Window xid = 0;
@@ -92,12 +100,9 @@ struct State {
   // and again after the keyboard's mapping changed.
   unsigned altGrMask = 0;
   bool altGrMaskKnown = false;
-  // The box of the last image put into a window and the count of puts,
-  // so that tests can see how much a paint sends; nothing reads them.
-  RECT lastPut{0, 0, 0, 0};
-  unsigned long puts = 0;
-  unsigned long putPixels = 0;  // the pixels of every put, summed
-  unsigned long copies = 0;  // copies from a back Pixmap onto a window
+  // What paints sent, so that tests can see how much a paint costs;
+  // nothing else reads it.
+  PaintStats stats;
 };
 
 State& Get();

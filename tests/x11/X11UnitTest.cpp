@@ -361,17 +361,17 @@ TEST_F(X11DisplayTest, APaintAfterTheFirstFramesSendsOnlyTheBoxItChanged) {
     const HWND w = MappedWindow(200, 150);
     ASSERT_NE(w, nullptr);
     HDC dc = GetDC(w);
-    const unsigned long before = st.puts;
+    const unsigned long before = st.stats.puts;
     SetPixel(dc, 20, 30, RGB(255, 0, 0));
-    EXPECT_EQ(st.puts, before + 1);
-    EXPECT_EQ(st.lastPut.left, 20);
-    EXPECT_EQ(st.lastPut.top, 30);
-    EXPECT_EQ(st.lastPut.right, 21);
-    EXPECT_EQ(st.lastPut.bottom, 31);
+    EXPECT_EQ(st.stats.puts, before + 1);
+    EXPECT_EQ(st.stats.lastPut.left, 20);
+    EXPECT_EQ(st.stats.lastPut.top, 30);
+    EXPECT_EQ(st.stats.lastPut.right, 21);
+    EXPECT_EQ(st.stats.lastPut.bottom, 31);
     const RECT box{50, 60, 90, 70};
     FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    EXPECT_EQ(st.lastPut.right - st.lastPut.left, 40);
-    EXPECT_EQ(st.lastPut.bottom - st.lastPut.top, 10);
+    EXPECT_EQ(st.stats.lastPut.right - st.stats.lastPut.left, 40);
+    EXPECT_EQ(st.stats.lastPut.bottom - st.stats.lastPut.top, 10);
     // With shared memory the surface drew into the image that was put.
     EXPECT_EQ(platform::x11::Find(w)->lent != nullptr, st.shmAvailable);
     ReleaseDC(w, dc);
@@ -381,7 +381,7 @@ TEST_F(X11DisplayTest, APaintAfterTheFirstFramesSendsOnlyTheBoxItChanged) {
 
 // A block transfer whose changes lie far apart sends only the rows and
 // columns around each (through a clip, one put, with shared memory; a put
-// per box through the socket), not the box around them all, and the server's
+// per box through the socket, then one copy), not the box around them all, and the server's
 // window then holds exactly the window's pixels.
 TEST_F(X11DisplayTest, ABlockTransferSendsWhatItChangedApart) {
   for (const char* noShm : {"0", "1"}) {
@@ -402,13 +402,18 @@ TEST_F(X11DisplayTest, ABlockTransferSendsWhatItChangedApart) {
     SelectObject(mem, pen);
     MoveToEx(mem, 100, 20, nullptr);
     LineTo(mem, 300, 280);
-    const unsigned long puts = st.puts, pixels = st.putPixels;
+    const unsigned long puts = st.stats.puts, pixels = st.stats.putPixels;
+    const unsigned long copies = st.stats.copies;
     BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
     if (st.shmAvailable) {
-      EXPECT_EQ(st.puts, puts + 1);
+      EXPECT_EQ(st.stats.puts, puts + 1);
+    } else {
+      // The boxes went into the Pixmap behind the window, which one copy
+      // then showed.
+      EXPECT_EQ(st.stats.copies, copies + 1);
     }
     // The line's box holds 52,000 pixels; what was sent follows the line.
-    EXPECT_LT(st.putPixels - pixels, 6000u);
+    EXPECT_LT(st.stats.putPixels - pixels, 6000u);
     EXPECT_EQ(GetPixel(dc, 390, 290), RGB(0, 255, 0));
     XSync(st.display, False);
     const platform::Image shown =
