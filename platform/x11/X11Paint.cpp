@@ -368,6 +368,7 @@ unsigned long PutShared(State& st, Window xid, XImage* image, const std::vector<
                static_cast<unsigned>(around.right - around.left),
                static_cast<unsigned>(around.bottom - around.top), True);
   const unsigned long serial = NextRequest(st.display) - 1;
+  st.completionComing = true;
   // Xlib keeps this change until the next request that uses the GC.
   if (clipped) XSetClipMask(st.display, st.gc, None);
   st.stats.lastPut = around;
@@ -483,6 +484,7 @@ void WindowPaintedBands(HWND window, const RECT* boxes, int count) {
 }
 
 void ShmCompleted(Window xid, unsigned long serial) {
+  Get().completionComing = false;
   XWindowRecord* rec = FindByXid(xid);
   if (!rec) return;
   if (rec->lent) rec->lent->Completed(serial);

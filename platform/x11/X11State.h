@@ -100,6 +100,10 @@ struct State {
   // and again after the keyboard's mapping changed.
   unsigned altGrMask = 0;
   bool altGrMaskKnown = false;
+  // A shared-memory put asked for a completion event not read yet: a wait
+  // that ends within a frame anyway sleeps through it rather than wake for
+  // it on its own (WaitEvents).
+  bool completionComing = false;
   // What paints sent, so that tests can see how much a paint costs;
   // nothing else reads it.
   PaintStats stats;
