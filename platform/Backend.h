@@ -69,6 +69,11 @@ struct Backend {
   // padding, that the back end shows without copying; null: the core keeps
   // its own (a null slot likewise).
   std::shared_ptr<LentPixels> (*lendPixels)(HWND window, int width, int height) = nullptr;
+  // A memory bitmap compatible with a DC of `window` (CreateCompatibleBitmap):
+  // the back end may give it a drawing driver of its own, which keeps its
+  // pixels on the display (sets bitmap->driver and bitmap->device). False
+  // (a null slot likewise) leaves it to the raster driver.
+  bool (*adoptBitmap)(HWND window, Surface* bitmap) = nullptr;
   // The monitors, the primary first. Screen coordinates are the back end's
   // own, so the primary need not start at (0, 0) as on Windows. Empty (a
   // null slot likewise): one monitor of screenSize at (0, 0), 96 dpi.

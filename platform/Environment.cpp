@@ -2,6 +2,7 @@
 #include "platform/Environment.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace platform::detail {
 
@@ -22,6 +23,11 @@ const char* WantedBackend() {
 
 bool X11NoSharedMemory() {
   return On("TESRA_X11_NO_SHM");
+}
+
+bool RasterDrawingOnly() {
+  const char* v = std::getenv("TESRA_DRAW");
+  return v && std::strcmp(v, "raster") == 0;
 }
 
 }  // namespace platform::detail

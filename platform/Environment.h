@@ -12,5 +12,9 @@ const char* WantedBackend();
 // TESRA_X11_NO_SHM: set to anything but "" or "0", the X11 back end does
 // not use MIT-SHM even where the server offers it.
 bool X11NoSharedMemory();
+// TESRA_DRAW: "raster" draws every surface with our rasteriser, also where
+// a back end's display could draw a window's frames itself; unset or any
+// other value, the back end chooses.
+bool RasterDrawingOnly();
 
 }  // namespace platform::detail

@@ -137,6 +137,11 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
   if (rop == SRCCOPY) {
     Target s = Resolve(source);
     if (!s) return FALSE;
+    // A source whose pixels live on the display goes onto a window there.
+    const DrawDriver& from = Driver(s);
+    if (d.window && from.blitOut &&
+        from.blitOut(d.window, *d.surface, x, y, width, height, *s.surface, sourceX, sourceY))
+      return TRUE;
     Driver(d).blit(*d.surface, x, y, width, height, *s.surface, sourceX, sourceY,
                    d.Gather(touched));
     NotifyPaintedBands(d.window, touched.box, touched.bands.data(),

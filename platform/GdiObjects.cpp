@@ -21,6 +21,9 @@ constexpr int kDefaultBitmap = kStockCount;  // the 1 x 1 bitmap of a new memory
 constexpr uintptr_t kStockBase = 0x00090000;
 // Largest bitmap we make: 32768 x 32768 pixels would take 4 GiB.
 constexpr int64_t kMaxBitmapPixels = int64_t{1} << 28;
+// Smaller bitmaps (patterns, icons) are read more than they are shown, and
+// keep their pixels in this process.
+constexpr int64_t kDeviceBitmapPixels = 256 * 256;
 
 // The renderer makes and deletes a brush per face and gets a window DC per
 // frame; the table entries of deleted objects and released DCs are kept and
@@ -246,6 +249,11 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     return nullptr;
   }
   auto surface = std::make_shared<Surface>(width, height);
+  // A bitmap for a window's frames may be drawn where the window is shown.
+  auto d = FindDC(dc);
+  const Backend* b = SelectedBackend();
+  if (d && d->window && b && b->adoptBitmap && int64_t{width} * height >= kDeviceBitmapPixels)
+    b->adoptBitmap(d->window, surface.get());
   return static_cast<HBITMAP>(AddObject([&](GdiObject& o) {
     o.kind = GdiKind::Bitmap;
     o.surface = std::move(surface);

@@ -112,14 +112,18 @@ struct Changes {
   }
 };
 
-struct DrawDriver;  // platform/draw/Driver.h
+struct DrawDriver;     // platform/draw/Driver.h
+class DeviceSurface;  // platform/draw/Driver.h
 
 struct Surface {
   int width = 0;
   int height = 0;
   PixelStore pixels;
-  // Who draws on it (null: the raster driver, on `pixels`).
+  // Who draws on it (null: the raster driver, on `pixels`), and where that
+  // driver keeps its pixels (null for the raster driver); `pixels` then
+  // holds them only after the driver's readBack.
   const DrawDriver* driver = nullptr;
+  std::shared_ptr<DeviceSurface> device;
 
   // What changed since a copy, so that copying this surface again onto
   // the same copy need only look where this one was drawn on.

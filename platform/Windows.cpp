@@ -22,6 +22,7 @@
 #include "platform/Handles.h"
 #include "platform/Messages.h"
 #include "platform/WindowStore.h"
+#include "platform/draw/Driver.h"
 
 namespace platform::detail {
 namespace {
@@ -225,6 +226,7 @@ std::shared_ptr<Surface> ClientSurface(Window& w) {
     auto s = lent ? std::make_shared<Surface>(cw, ch, std::move(lent))
                   : std::make_shared<Surface>(cw, ch);
     if (w.surface) {
+      DriverOf(*w.surface).readBack(*w.surface);
       const int rows = std::min(ch, w.surface->height), cols = std::min(cw, w.surface->width);
       for (int y = 0; y < rows; ++y) std::copy_n(w.surface->Row(y), cols, s->Row(y));
       s->Wrote(RECT{0, 0, cols, rows});

@@ -33,6 +33,19 @@ struct DrawDriver {
   // Makes the surface's pixel array hold its pixels, for a caller that
   // reads it whole (a capture, a copy by another driver).
   void (*readBack)(Surface& s) = nullptr;
+  // A copy of `source`, a surface of this driver, onto the surface of
+  // `window`, made where this driver keeps its pixels (the display); the
+  // window's pixels then live there too. False (or a null slot): the
+  // window's driver makes the copy.
+  bool (*blitOut)(HWND window, Surface& dest, int x, int y, int width, int height,
+                  Surface& source, int sourceX, int sourceY) = nullptr;
+};
+
+// What a driver other than the raster driver keeps for a surface of its
+// own (Surface::device): where its pixels are.
+class DeviceSurface {
+ public:
+  virtual ~DeviceSurface() = default;
 };
 
 // The driver of `s`: its own, else the raster driver.

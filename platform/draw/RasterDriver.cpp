@@ -46,6 +46,12 @@ void NoteLine(Surface& s, const RECT& box, int64_t x0, int64_t y0, int64_t dx, i
 
 }  // namespace
 
+void NoteLineChanges(Surface& s, const RECT& box, int x0, int y0, int x1, int y1, int width) {
+  int lo = 0, hi = 0;
+  NibBounds(width, &lo, &hi);
+  NoteLine(s, box, x0, y0, int64_t{x1} - x0, int64_t{y1} - y0, lo, hi);
+}
+
 void RasterFillRect(Surface& s, int left, int top, int right, int bottom, uint32_t pixel,
                     Touched* touched) {
   left = std::max(left, 0);

@@ -22,4 +22,9 @@ void RasterPolygon(Surface& s, const POINT* points, int count, bool winding, uin
 void RasterBlit(Surface& dest, int x, int y, int width, int height, Surface& source, int sourceX,
                 int sourceY, Touched* touched);
 
+// Notes in s.changes a line of a pen `width` wide whose pixels lie in
+// `box` (within the surface), band by band along the line; for a driver
+// that draws elsewhere but keeps the same notes.
+void NoteLineChanges(Surface& s, const RECT& box, int x0, int y0, int x1, int y1, int width);
+
 }  // namespace platform::detail

@@ -180,6 +180,31 @@ RECT DestRect(const Transfer& t) {
 
 }  // namespace
 
+bool PlanCopy(Surface& dest, int x, int y, int width, int height, Surface& source, int sourceX,
+              int sourceY, Touched* boxes) {
+  if (width <= 0 || height <= 0) return false;
+  const Transfer t = Clipped(dest, x, y, width, height, source, sourceX, sourceY);
+  if (t.w <= 0 || t.h <= 0) return false;
+  const RECT rect = DestRect(t);
+  if (OntoCopy(dest, source, t)) {
+    GatherDamage(source, rect, boxes);
+    ConsumeDamage(dest, rect, source);
+    return true;
+  }
+  boxes->AddRect(rect.left, rect.top, rect.right, rect.bottom);
+  boxes->bands.push_back(rect);
+  // A copy of the whole source at the same place makes dest its copy.
+  if (t.dx0 == t.sx0 && t.dy0 == t.sy0 && t.dx0 == 0 && t.dy0 == 0 && t.w == source.width &&
+      t.h == source.height) {
+    ConsumeDamage(dest, rect, source);
+    source.changes.damage.Clear();
+  } else {
+    dest.changes.copyOf = 0;
+  }
+  dest.blank = false;
+  return true;
+}
+
 void BlitPixels(Surface& dest, int x, int y, int width, int height, Surface& source, int sourceX,
                 int sourceY, Touched* touched) {
   if (width <= 0 || height <= 0) return;

@@ -43,4 +43,13 @@ struct Touched {
 void BlitPixels(Surface& dest, int x, int y, int width, int height, Surface& source, int sourceX,
                 int sourceY, Touched* touched);
 
+// The boxes of dest that a copy of source made by another means than
+// this process's memory (a display server's copy) must take, as bands of
+// a Touched, with the bookkeeping of the copy done as BlitPixels does it:
+// onto an earlier copy of the source at the same place, the source's
+// damage there; else the whole clipped rectangle. False when nothing of
+// it lies on both surfaces.
+bool PlanCopy(Surface& dest, int x, int y, int width, int height, Surface& source, int sourceX,
+              int sourceY, Touched* boxes);
+
 }  // namespace platform::detail

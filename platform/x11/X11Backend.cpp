@@ -165,6 +165,7 @@ const platform::detail::Backend& Table() {
     b.messageBox = MessageBox;
     b.beep = Beep;
     b.lendPixels = LendPixels;
+    b.adoptBitmap = AdoptBitmap;
     b.monitors = Monitors;
     b.rootWindow = RootWindowHandle;
     return b;

@@ -424,6 +424,8 @@ void Show(HWND handle, const RECT* boxes, int count) {
   }
   std::shared_ptr<Surface> s = platform::detail::ClientSurface(*w);
   if (!s || s->width <= 0 || s->height <= 0) return;
+  // Pixels drawn by the server on the window itself are shown already.
+  if (s->device) return;
   if (auto* lent = dynamic_cast<LentImage*>(s->pixels.Lender()); lent && lent->Connected()) {
     ShowLent(st, *rec, *lent, boxes, count, s->width, s->height);
     return;
@@ -519,9 +521,21 @@ void ConnectionEnded() {
   ++connection;
 }
 
+uint64_t CurrentConnection() {
+  return connection;
+}
+
 void Repaint(XWindowRecord& w) {
   auto record = FindWindowRecord(w.handle);
   if (!record) return;
+  // The server drew on the window itself, and lost what it now asks for:
+  // the program paints it again, as on Windows.
+  if (record->surface && record->surface->device) {
+    // It no longer holds the copy it was, so the next copy takes all.
+    record->surface->changes.copyOf = 0;
+    InvalidateRect(w.handle, nullptr, FALSE);
+    return;
+  }
   const RECT all{0, 0, record->clientRect.right - record->clientRect.left,
                  record->clientRect.bottom - record->clientRect.top};
   Show(w.handle, &all, 1);

@@ -46,6 +46,7 @@ struct PaintStats {
   unsigned long puts = 0;       // images put, into windows or Pixmaps behind them
   unsigned long putPixels = 0;  // the pixels of every put, summed
   unsigned long copies = 0;     // copies from a Pixmap behind a window onto it
+  unsigned long serverCopies = 0;  // frames of a server-drawn bitmap copied onto a window
 };
 
 struct XWindowRecord {
@@ -104,6 +105,11 @@ struct State {
   // that ends within a frame anyway sleeps through it rather than wake for
   // it on its own (WaitEvents).
   bool completionComing = false;
+  // The server's drawing (X11Draw.cpp): whether its lines come out as the
+  // rasteriser's (0: not checked yet, 1: yes, -1: no), and per octant
+  // whether a line must be sent reversed for that.
+  int lineCheck = 0;
+  bool lineReversed[8] = {};
   // What paints sent, so that tests can see how much a paint costs;
   // nothing else reads it.
   PaintStats stats;
@@ -154,11 +160,22 @@ std::shared_ptr<platform::detail::LentPixels> LendPixels(HWND window, int width,
 // The connection is closed or broke: lent images still alive make no more
 // requests.
 void ConnectionEnded();
+// The count of connections made, which names the one open now.
+uint64_t CurrentConnection();
 // The server finished reading the shared image of an X window for the
 // put request with sequence number `serial`.
 void ShmCompleted(Window xid, unsigned long serial);
 // Redraws a dialog whose focused control changed since it was drawn.
 void RefreshFocusMarks();
+
+// ---- implemented in X11Draw.cpp ----
+// Gives a bitmap for the frames of `window` the server driver: its pixels
+// in a Pixmap, drawn by the server's requests. False where the server's
+// lines are not ours or TESRA_DRAW=raster.
+bool AdoptBitmap(HWND window, platform::detail::Surface* bitmap);
+// Whether the server draws lines as the rasteriser does (checked once per
+// connection).
+bool ServerDrawsOurPixels();
 
 // ---- implemented in X11Events.cpp ----
 bool WaitEvents(DWORD timeoutMs);

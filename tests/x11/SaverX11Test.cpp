@@ -152,10 +152,12 @@ TEST_P(SaverPixelsTest, FullScreenShowsShadedTesseractAndOSwitchesToWireFrame) {
   EXPECT_TRUE(saver.Running()) << "O is a command key and keeps the saver running";
 }
 
-// Shared memory and the socket; the server's own layout of 24 bits in 32,
-// and layouts that are converted pixel by pixel.
+// Shared memory and the socket; the server's own layout of 24 bits in 32
+// (where the server draws the frames, or, with TESRA_DRAW=raster, our
+// rasteriser), and layouts that are converted pixel by pixel.
 INSTANTIATE_TEST_SUITE_P(Paths, SaverPixelsTest,
                          ::testing::Values(PixelPath{"shm", 24, "TESRA_X11_NO_SHM"},
+                                           PixelPath{"raster", 24, "TESRA_DRAW=raster"},
                                            PixelPath{"plain", 24, "TESRA_X11_NO_SHM=1"},
                                            PixelPath{"depth30", 30, "TESRA_X11_NO_SHM"},
                                            PixelPath{"depth16", 16, "TESRA_X11_NO_SHM"}),
@@ -257,10 +259,15 @@ TEST_P(WholeFramesTest, AnotherClientOnlyEverCapturesWholeFrames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, WholeFramesTest,
-    ::testing::Values(FramesCase{"wire_shm", true, {"TESRA_X11_NO_SHM"}},
-                      FramesCase{"opaque_shm", false, {"TESRA_X11_NO_SHM"}},
-                      FramesCase{"wire_plain", true, {"TESRA_X11_NO_SHM=1"}},
-                      FramesCase{"opaque_plain", false, {"TESRA_X11_NO_SHM=1"}}),
+    ::testing::Values(
+        FramesCase{"server_wire_shm", true, {"TESRA_X11_NO_SHM", "TESRA_DRAW"}},
+        FramesCase{"server_opaque_shm", false, {"TESRA_X11_NO_SHM", "TESRA_DRAW"}},
+        FramesCase{"server_wire_plain", true, {"TESRA_X11_NO_SHM=1", "TESRA_DRAW"}},
+        FramesCase{"server_opaque_plain", false, {"TESRA_X11_NO_SHM=1", "TESRA_DRAW"}},
+        FramesCase{"raster_wire_shm", true, {"TESRA_X11_NO_SHM", "TESRA_DRAW=raster"}},
+        FramesCase{"raster_opaque_shm", false, {"TESRA_X11_NO_SHM", "TESRA_DRAW=raster"}},
+        FramesCase{"raster_wire_plain", true, {"TESRA_X11_NO_SHM=1", "TESRA_DRAW=raster"}},
+        FramesCase{"raster_opaque_plain", false, {"TESRA_X11_NO_SHM=1", "TESRA_DRAW=raster"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaverX11Test, CloseTriggersEndTheSaverWithCodeZero) {

@@ -233,7 +233,10 @@ class X11DisplayTest : public ::testing::Test {
     ASSERT_NE(xvfb_, nullptr) << "Xvfb did not start";
     setenv("DISPLAY", xvfb_->Name().c_str(), 1);
   }
-  void TearDown() override { unsetenv("TESRA_X11_NO_SHM"); }
+  void TearDown() override {
+    unsetenv("TESRA_X11_NO_SHM");
+    unsetenv("TESRA_DRAW");
+  }
 
   static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_KEYDOWN || m == WM_KEYUP || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP)
@@ -384,6 +387,8 @@ TEST_F(X11DisplayTest, APaintAfterTheFirstFramesSendsOnlyTheBoxItChanged) {
 // per box through the socket, then one copy), not the box around them all, and the server's
 // window then holds exactly the window's pixels.
 TEST_F(X11DisplayTest, ABlockTransferSendsWhatItChangedApart) {
+  // Pixels of a bitmap drawn in this process, as the raster driver has them.
+  setenv("TESRA_DRAW", "raster", 1);
   for (const char* noShm : {"0", "1"}) {
     SCOPED_TRACE(std::string("TESRA_X11_NO_SHM=") + noShm);
     setenv("TESRA_X11_NO_SHM", noShm, 1);
@@ -435,11 +440,12 @@ TEST_F(X11DisplayTest, ABlockTransferSendsWhatItChangedApart) {
   }
 }
 
-// A large bitmap copied onto a window reaches the server whole; a bitmap
-// drawn on but not copied leaves the window as it was; and what the server
-// loses (a window covered it) comes back from the window's own pixels, also
-// once the bitmap is gone.
+// With the raster driver, a large bitmap copied onto a window reaches the
+// server whole; a bitmap drawn on but not copied leaves the window as it
+// was; and what the server loses (a window covered it) comes back from the
+// window's own pixels, also once the bitmap is gone.
 TEST_F(X11DisplayTest, ACopyOfABitmapReachesTheWindowAndComesBackAfterAnExpose) {
+  setenv("TESRA_DRAW", "raster", 1);
   Canvas canvas;
   ASSERT_NO_FATAL_FAILURE(OpenCanvas(&canvas, 400, 300));
   const platform::x11::State& st = platform::x11::Get();
@@ -508,9 +514,24 @@ TEST_F(X11DisplayTest, ACopyOfABitmapReachesTheWindowAndComesBackAfterAnExpose) 
 // lines again in black, then drawn anew with pens of every width in every
 // direction, through lines that cross the bitmap's edges and copies of
 // parts of it. The server's window must show the rasteriser's pixels.
-TEST_F(X11DisplayTest, LinesOfABitmapReachTheWindowPixelForPixel) {
+class X11DrawersTest : public X11DisplayTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // The bitmap is the server's (a Pixmap) or ours, as the parameter says.
+  void SetUp() override {
+    X11DisplayTest::SetUp();
+    setenv("TESRA_DRAW", GetParam(), 1);
+  }
+  static void ExpectDriver(HBITMAP bitmap) {
+    const auto o = platform::detail::FindGdiObject(bitmap);
+    ASSERT_TRUE(o && o->surface);
+    EXPECT_STREQ(platform::detail::DriverOf(*o->surface).name, GetParam());
+  }
+};
+
+TEST_P(X11DrawersTest, LinesOfABitmapReachTheWindowPixelForPixel) {
   Canvas canvas;
   ASSERT_NO_FATAL_FAILURE(OpenCanvas(&canvas, 400, 300));
+  ExpectDriver(canvas.bitmap);
   const platform::x11::State& st = platform::x11::Get();
   const auto& [w, xid, dc, mem, bitmap] = canvas;
   struct Line {
@@ -569,10 +590,27 @@ TEST_F(X11DisplayTest, LinesOfABitmapReachTheWindowPixelForPixel) {
     want.pixels = reference.pixels;
     ASSERT_EQ(Differing(shown(), want), 0);
     if (frame == 20) {
-      // A window over it and away: the lines come back from the bitmap.
+      // A window over it and away: the lines come back from the window's
+      // own pixels, or, where the server drew them there, the program is
+      // asked to paint and copies its bitmap again.
+      paints_ = 0;
       CoverAndUncover(w, RECT{50, 40, 350, 240});
+      if (std::string(GetParam()) == "x11") {
+        EXPECT_GT(paints_, 0);
+        BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
+      }
       ASSERT_EQ(Differing(shown(), want), 0) << "an exposed part was not drawn again";
     }
+  }
+  // A bitmap on the server reaches the window only by copies on the
+  // server: no pixel went through this process.
+  if (std::string(GetParam()) == "x11") {
+    EXPECT_GE(st.stats.serverCopies, 40u);
+  }
+  // Its pixels read back one by one, as from ours.
+  for (int i = 0; i < 200; ++i) {
+    const int x = rnd(0, 399), y = rnd(0, 299);
+    ASSERT_EQ(platform::detail::ToPixel(GetPixel(mem, x, y)), reference.Row(y)[x]) << x << "," << y;
   }
   platform::Image bitmapPixels;
   ASSERT_TRUE(platform::CaptureBitmap(bitmap, &bitmapPixels));
@@ -584,9 +622,10 @@ TEST_F(X11DisplayTest, LinesOfABitmapReachTheWindowPixelForPixel) {
 // Opaque frames on a large bitmap (the last picture's box erased in black,
 // then faces in either fill rule, some crossing themselves, and corners
 // beyond the edges) reach the window as the rasteriser fills them.
-TEST_F(X11DisplayTest, FacesOfABitmapReachTheWindowPixelForPixel) {
+TEST_P(X11DrawersTest, FacesOfABitmapReachTheWindowPixelForPixel) {
   Canvas canvas;
   ASSERT_NO_FATAL_FAILURE(OpenCanvas(&canvas, 400, 300));
+  ExpectDriver(canvas.bitmap);
   const platform::x11::State& st = platform::x11::Get();
   const auto& [w, xid, dc, mem, bitmap] = canvas;
   SelectObject(mem, GetStockObject(NULL_PEN));
@@ -633,6 +672,9 @@ TEST_F(X11DisplayTest, FacesOfABitmapReachTheWindowPixelForPixel) {
   }
   CloseCanvas(canvas);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, X11DrawersTest, ::testing::Values("x11", "raster"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // What the window sees of `xdotool key <key>`: the messages of the keys
 // going down, and whether any message came at all.
