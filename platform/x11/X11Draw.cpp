@@ -603,7 +603,7 @@ bool ServerDrawsOurPixels() {
     std::fill(given, given + 8, true);
     std::fill(reversed, reversed + 8, true);
     const bool ok = RunProbe(st, gc, Probe{8, 1}, given, reversed) &&
-                    RunProbe(st, gc, Probe{33, 4}, given, reversed);
+                    RunProbe(st, gc, Probe{33, 8}, given, reversed);
     XFreeGC(st.display, gc);
     if (!ok) return false;
     for (int oct = 0; oct < 8; ++oct) {
