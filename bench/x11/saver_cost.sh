@@ -16,7 +16,9 @@
 #   figures are of the steady state, not of the start.
 #   BEFORE=OTHER_BUILD_DIR also runs that build's saver in every case,
 #   interleaved with this one, as "before:" cases (a build of an earlier
-#   commit, to measure a change).
+#   commit, to measure a change); ALSO=LABEL:DIR another one as "LABEL:"
+#   cases (DIR/host/tesra may be a script that sets the environment, as
+#   TESRA_DRAW=raster, and execs the saver).
 #   SCR=build/mingw/host/tesra.scr also runs the Windows build under Wine
 #   at the first size, in a private prefix, beside the Linux build; its
 #   server figure is Xvfb's plus wineserver's. SCR_BEFORE=another .scr
@@ -82,9 +84,9 @@ server_ticks() { awk '{print $14 + $15}' "/proc/$xvfb_pid/stat"; }
 # A process's CPU time in ns, to the nanosecond where the clock ticks are
 # too coarse for a few seconds of a light process, and its context
 # switches (0 once it is gone). Threads are summed.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {print n + 0}'; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%.0f\n", n}'; }
 switches() {
-  awk '/ctxt_switches/ {n += $2} END {print n + 0}' "/proc/$1/status" 2>/dev/null || echo 0
+  awk '/ctxt_switches/ {n += $2} END {printf "%.0f\n", n}' "/proc/$1/status" 2>/dev/null || echo 0
 }
 
 # The pens of the cases that say so are 1 px wide: the screen's density
@@ -190,12 +192,16 @@ for size in $sizes; do
   if [ -n "${BEFORE:-}" ]; then
     for c in $saver_cases; do cases+=("before:$c"); done
   fi
+  if [ -n "${ALSO:-}" ]; then
+    for c in $saver_cases; do cases+=("${ALSO%%:*}:$c"); done
+  fi
   [ -n "$hypercube" ] && [ -x "$hypercube" ] && cases+=(hypercube)
   [ -x "$peer" ] && cases+=(polytopes polytopes-wire)
   for _ in $(seq "$reps"); do
     for c in "${cases[@]}"; do
       case $c in
         before:*) saver_case "$c" "${c#before:}" "$BEFORE/host/tesra" ;;
+        *:*) saver_case "$c" "${c#*:}" "${ALSO#*:}/host/tesra" ;;
         hypercube) density 96 && run "$c" "$hypercube" --root --delay 20000 ;;
         polytopes) run "$c" "$peer" --root --polytope 8-cell ;;
         polytopes-wire) run "$c" "$peer" --root --polytope 8-cell --wireframe ;;

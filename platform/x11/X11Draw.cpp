@@ -248,9 +248,7 @@ bool Fits(int64_t v) {
 class XDevice : public DeviceSurface {
  public:
   XDevice(Drawable d, bool ownPixmap) : drawable(d), pixmap(ownPixmap), connection(CurrentConnection()) {}
-  ~XDevice() override {
-    if (pixmap && Usable()) XFreePixmap(Get().display, drawable);
-  }
+  ~XDevice() override;
   XDevice(const XDevice&) = delete;
   XDevice& operator=(const XDevice&) = delete;
   bool Usable() const { return Live() && connection == CurrentConnection(); }
@@ -258,6 +256,8 @@ class XDevice : public DeviceSurface {
   const bool pixmap;
   const uint64_t connection;
 };
+
+XDevice* DeviceOf(const Surface& s);
 
 XDevice* DeviceOf(const Surface& s) {
   auto* d = dynamic_cast<XDevice*>(s.device.get());
@@ -304,6 +304,75 @@ GC GcFor(uint32_t pixel, int cap) {
                           GCGraphicsExposures | GCForeground | GCLineWidth | GCCapStyle, &values);
   gcs.byColour[key] = gc;
   return gc;
+}
+
+// The lines of one colour drawn one after another on a Pixmap, sent as one
+// request per kind when the colour changes or anything else is done there:
+// the same colour painted over itself is the same in any order.
+struct LineBatch {
+  Drawable drawable = 0;
+  uint32_t pixel = 0;
+  std::vector<XSegment> notLast;  // the thin pen
+  std::vector<XSegment> butt;     // copies of wide lines
+  std::vector<XPoint> points;     // first pixels of copies left out, nibs of lines of no length
+  bool Empty() const { return notLast.empty() && butt.empty() && points.empty(); }
+};
+
+LineBatch& TheBatch() {
+  static LineBatch batch;
+  return batch;
+}
+
+// Sends the batch; every request on a drawable other than a line of the
+// batch's colour comes after this.
+void SendLines() {
+  LineBatch& b = TheBatch();
+  if (b.Empty() || !Live()) {
+    b.notLast.clear();
+    b.butt.clear();
+    b.points.clear();
+    return;
+  }
+  Display* d = Get().display;
+  if (!b.notLast.empty())
+    XDrawSegments(d, b.drawable, GcFor(b.pixel, CapNotLast), b.notLast.data(),
+                  static_cast<int>(b.notLast.size()));
+  if (!b.butt.empty())
+    XDrawSegments(d, b.drawable, GcFor(b.pixel, CapButt), b.butt.data(),
+                  static_cast<int>(b.butt.size()));
+  if (!b.points.empty())
+    XDrawPoints(d, b.drawable, GcFor(b.pixel, CapButt), b.points.data(),
+                static_cast<int>(b.points.size()), CoordModeOrigin);
+  b.notLast.clear();
+  b.butt.clear();
+  b.points.clear();
+}
+
+// The batch for lines of `pixel` on `drawable`, sending what it held for
+// another.
+LineBatch& BatchFor(Drawable drawable, uint32_t pixel) {
+  LineBatch& b = TheBatch();
+  if (b.drawable != drawable || b.pixel != pixel) {
+    SendLines();
+    b.drawable = drawable;
+    b.pixel = pixel;
+  }
+  return b;
+}
+
+XDevice::~XDevice() {
+  // Lines not sent to a Pixmap that goes are nobody's.
+  LineBatch& b = TheBatch();
+  if (b.drawable == drawable) {
+    SendLines();
+    b.drawable = 0;
+  }
+  if (pixmap && Usable()) XFreePixmap(Get().display, drawable);
+}
+
+XSegment Segment(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  return XSegment{static_cast<short>(x0), static_cast<short>(y0), static_cast<short>(x1),
+                  static_cast<short>(y1)};
 }
 
 RECT ClipTo(const Surface& s, int64_t l, int64_t t, int64_t r, int64_t b) {
@@ -353,27 +422,31 @@ void Line(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t pixel,
   const bool fits = Fits(x0 + int64_t{lo}) && Fits(y0 + int64_t{lo}) && Fits(x1 + int64_t{hi}) &&
                     Fits(y1 + int64_t{hi}) && Fits(x0 + int64_t{hi}) && Fits(y0 + int64_t{hi}) &&
                     Fits(x1 + int64_t{lo}) && Fits(y1 + int64_t{lo});
-  Display* d = st.display;
   if (!fits || (width == 1 && reverse)) {
+    SendLines();
     LineAsPoints(dev->drawable, box, x0, y0, x1, y1, width, pixel);
-  } else if (width == 1) {
-    XDrawLine(d, dev->drawable, GcFor(pixel, CapNotLast), x0, y0, x1, y1);
   } else {
-    const int64_t adx = std::llabs(dx), ady = std::llabs(dy);
-    const Cover& cover = CoverOf(width, dx > 0 ? 1 : dx < 0 ? -1 : 0, dy > 0 ? 1 : dy < 0 ? -1 : 0,
-                                 adx > ady, ady > adx);
-    const GC gc = GcFor(pixel, CapButt);
-    if (dx == 0 && dy == 0) {
-      for (const POINT& o : cover.nib) XDrawPoint(d, dev->drawable, gc, x0 + o.x, y0 + o.y);
+    LineBatch& b = BatchFor(dev->drawable, pixel);
+    if (width == 1) {
+      b.notLast.push_back(Segment(x0, y0, x1, y1));
     } else {
-      for (const POINT& o : cover.lines) {
-        if (reverse)
-          XDrawLine(d, dev->drawable, gc, x1 + o.x, y1 + o.y, x0 + o.x, y0 + o.y);
-        else
-          XDrawLine(d, dev->drawable, gc, x0 + o.x, y0 + o.y, x1 + o.x, y1 + o.y);
+      const int64_t adx = std::llabs(dx), ady = std::llabs(dy);
+      const Cover& cover = CoverOf(width, dx > 0 ? 1 : dx < 0 ? -1 : 0,
+                                   dy > 0 ? 1 : dy < 0 ? -1 : 0, adx > ady, ady > adx);
+      if (dx == 0 && dy == 0) {
+        for (const POINT& o : cover.nib)
+          b.points.push_back(XPoint{static_cast<short>(x0 + o.x), static_cast<short>(y0 + o.y)});
+      } else {
+        for (const POINT& o : cover.lines) {
+          b.butt.push_back(reverse ? Segment(x1 + o.x, y1 + o.y, x0 + o.x, y0 + o.y)
+                                   : Segment(x0 + o.x, y0 + o.y, x1 + o.x, y1 + o.y));
+        }
+        for (const POINT& o : cover.points)
+          b.points.push_back(XPoint{static_cast<short>(x0 + o.x), static_cast<short>(y0 + o.y)});
       }
-      for (const POINT& o : cover.points) XDrawPoint(d, dev->drawable, gc, x0 + o.x, y0 + o.y);
     }
+    // What is drawn on a window is seen at once.
+    if (!dev->pixmap) SendLines();
   }
   platform::detail::NoteLineChanges(s, box, x0, y0, x1, y1, width);
   if (touched) touched->AddRect(box.left, box.top, box.right, box.bottom);
@@ -383,6 +456,7 @@ void FillRect(Surface& s, int left, int top, int right, int bottom, uint32_t pix
               Touched* touched) {
   XDevice* dev = DeviceOf(s);
   if (!dev) return;
+  SendLines();
   const RECT box = ClipTo(s, left, top, right, bottom);
   if (Empty(box)) return;
   XFillRectangle(Get().display, dev->drawable, GcFor(pixel, CapButt), box.left, box.top,
@@ -396,6 +470,7 @@ void Polygon(Surface& s, const POINT* points, int count, bool winding, uint32_t 
              Touched* touched) {
   XDevice* dev = DeviceOf(s);
   if (!dev || count < 3) return;
+  SendLines();
   thread_local std::vector<XRectangle> rects;
   rects.clear();
   constexpr int kRows = platform::detail::Damage::kBandRows;
@@ -463,6 +538,7 @@ void Blit(Surface& dest, int x, int y, int width, int height, Surface& source, i
           int sourceY, Touched* touched) {
   XDevice* dev = DeviceOf(dest);
   if (!dev || width <= 0 || height <= 0) return;
+  SendLines();
   State& st = Get();
   int sx = 0, sy = 0;
   const RECT r = TransferRect(dest, x, y, width, height, source, sourceX, sourceY, &sx, &sy);
@@ -488,6 +564,7 @@ void Blit(Surface& dest, int x, int y, int width, int height, Surface& source, i
 void SetPixel(Surface& s, int x, int y, uint32_t pixel) {
   XDevice* dev = DeviceOf(s);
   if (!dev) return;
+  SendLines();
   XDrawPoint(Get().display, dev->drawable, GcFor(pixel, CapButt), x, y);
   s.Wrote(RECT{x, y, x + 1, y + 1});
 }
@@ -495,6 +572,7 @@ void SetPixel(Surface& s, int x, int y, uint32_t pixel) {
 uint32_t GetPixel(Surface& s, int x, int y) {
   XDevice* dev = DeviceOf(s);
   if (!dev) return 0;
+  SendLines();
   XImage* image = XGetImage(Get().display, dev->drawable, x, y, 1, 1, AllPlanes, ZPixmap);
   if (!image) return 0;
   const uint32_t p = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0x00FFFFFFu;
@@ -505,6 +583,7 @@ uint32_t GetPixel(Surface& s, int x, int y) {
 void ReadBack(Surface& s) {
   XDevice* dev = DeviceOf(s);
   if (!dev || s.width <= 0 || s.height <= 0) return;
+  SendLines();
   ClearError();
   XImage* image = XGetImage(Get().display, dev->drawable, 0, 0, static_cast<unsigned>(s.width),
                             static_cast<unsigned>(s.height), AllPlanes, ZPixmap);
@@ -542,6 +621,7 @@ bool BlitOut(HWND window, Surface& dest, int x, int y, int width, int height, Su
   XDevice* from = DeviceOf(source);
   XWindowRecord* rec = Find(window);
   if (!from || !from->pixmap || !rec || !rec->xid || !rec->mapped || rec->dialog) return false;
+  SendLines();
   if (!DeviceOf(dest)) {
     // From now on the window's pixels are those the server shows.
     dest.device = std::make_shared<XDevice>(rec->xid, false);
