@@ -560,6 +560,7 @@ TEST_P(X11DrawersTest, LinesOfABitmapReachTheWindowPixelForPixel) {
     XSync(st.display, False);
     return tesra_test::Grab(st.display, xid, 0, 0, 400, 300);
   };
+  const unsigned long putsBefore = st.stats.puts, copiesBefore = st.stats.serverCopies;
   for (int frame = 0; frame < 40; ++frame) {
     SCOPED_TRACE(frame);
     for (const Line& l : last) stroke(l, l.black);
@@ -605,7 +606,8 @@ TEST_P(X11DrawersTest, LinesOfABitmapReachTheWindowPixelForPixel) {
   // A bitmap on the server reaches the window only by copies on the
   // server: no pixel went through this process.
   if (std::string(GetParam()) == "x11") {
-    EXPECT_GE(st.stats.serverCopies, 40u);
+    EXPECT_GE(st.stats.serverCopies, copiesBefore + 40);
+    EXPECT_EQ(st.stats.puts, putsBefore);
   }
   // Its pixels read back one by one, as from ours.
   for (int i = 0; i < 200; ++i) {
