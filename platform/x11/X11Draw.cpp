@@ -599,20 +599,6 @@ void ReadBack(Surface& s) {
   s.blank = false;
 }
 
-// The order the server is told the rectangles of a clip have.
-int Order(const std::vector<XRectangle>& rects) {
-  for (size_t i = 1; i < rects.size(); ++i) {
-    const XRectangle& a = rects[i - 1];
-    const XRectangle& b = rects[i];
-    if (b.y == a.y) {
-      if (b.height != a.height || b.x < a.x + a.width) return Unsorted;
-    } else if (b.y < a.y + a.height) {
-      return Unsorted;
-    }
-  }
-  return YXBanded;
-}
-
 const DrawDriver& ServerDriver();
 
 bool BlitOut(HWND window, Surface& dest, int x, int y, int width, int height, Surface& source,
@@ -641,7 +627,7 @@ bool BlitOut(HWND window, Surface& dest, int x, int y, int width, int height, Su
   const GC gc = TheGcs().copy;
   const int dx = x - sourceX, dy = y - sourceY;
   const bool clipped = rects.size() > 1;
-  if (clipped) XSetClipRectangles(st.display, gc, 0, 0, rects.data(), static_cast<int>(rects.size()), Order(rects));
+  if (clipped) XSetClipRectangles(st.display, gc, 0, 0, rects.data(), static_cast<int>(rects.size()), ClipOrder(rects));
   XCopyArea(st.display, from->drawable, rec->xid, gc, a.left - dx, a.top - dy,
             static_cast<unsigned>(a.right - a.left), static_cast<unsigned>(a.bottom - a.top), a.left,
             a.top);

@@ -56,6 +56,22 @@ unsigned long ServerPixel(const State& st, uint32_t rgb) {
          part(rgb & 0xFF, st.blueBits, st.blueShift);
 }
 
+// The order the server is told the rectangles of a clip have: YXBanded
+// (the fastest for it to take) when they are, as the core makes them,
+// sorted by top then left with equally tall rectangles in each band.
+int ClipOrder(const std::vector<XRectangle>& rects) {
+  for (size_t i = 1; i < rects.size(); ++i) {
+    const XRectangle& a = rects[i - 1];
+    const XRectangle& b = rects[i];
+    if (b.y == a.y) {
+      if (b.height != a.height || b.x < a.x + a.width) return Unsorted;
+    } else if (b.y < a.y + a.height) {
+      return Unsorted;
+    }
+  }
+  return YXBanded;
+}
+
 namespace {
 
 // Makes an image of width x height in a new MIT-SHM segment that the
@@ -338,21 +354,6 @@ bool ClippedBoxes(const RECT* boxes, int count, int width, int height, std::vect
   return !out->empty();
 }
 
-// The order the server is told the rectangles of a clip have: YXBanded
-// (the fastest for it to take) when they are, as the core makes them,
-// sorted by top then left with equally tall rectangles in each band.
-int ClipOrder(const std::vector<XRectangle>& rects) {
-  for (size_t i = 1; i < rects.size(); ++i) {
-    const XRectangle& a = rects[i - 1];
-    const XRectangle& b = rects[i];
-    if (b.y == a.y) {
-      if (b.height != a.height || b.x < a.x + a.width) return Unsorted;
-    } else if (b.y < a.y + a.height) {
-      return Unsorted;
-    }
-  }
-  return YXBanded;
-}
 
 // Sends the pixels of `rects` from a shared image as one put of the box
 // around them through a clip of the rectangles: one request, and the

@@ -148,6 +148,10 @@ void SyncGeometry(XWindowRecord& w);
 // ---- implemented in X11Paint.cpp ----
 // An RGB colour as a pixel value of the server's visual.
 unsigned long ServerPixel(const State& st, uint32_t rgb);
+// The order a clip of `rects` is given to the server in: YXBanded (the
+// fastest for it) when they are banded as the core makes them, else
+// Unsorted.
+int ClipOrder(const std::vector<XRectangle>& rects);
 void WindowPainted(HWND window, const RECT& rect);
 void WindowPaintedBands(HWND window, const RECT* boxes, int count);
 // Shows the whole client area again (Expose, focus marks of dialogs).
