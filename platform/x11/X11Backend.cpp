@@ -220,6 +220,7 @@ void Close(State& st) {
     FreeFrame(w->frame);
     XDestroyWindow(st.display, w->xid);
   }
+  FreeDrawingGcs();
   if (st.font) XFreeFont(st.display, st.font);
   if (st.gc) XFreeGC(st.display, st.gc);
   if (st.blankCursor) XFreeCursor(st.display, st.blankCursor);

@@ -264,11 +264,24 @@ XDevice* DeviceOf(const Surface& s) {
   return d && d->Usable() ? d : nullptr;
 }
 
-// One GC per colour and cap style, so that a frame's requests of one pen
-// are gathered by Xlib; made on first use, for the connection open now.
+// A GC per colour and cap style, so that a frame's requests of one pen
+// are gathered by Xlib: a few, the least used of which takes a new colour
+// when all are in use (opaque faces have a shade each), for the
+// connection open now.
 struct Gcs {
+  static constexpr size_t kMany = 8;
+  struct Entry {
+    GC gc;
+    uint32_t pixel;
+    int cap;
+    uint64_t used;
+  };
   uint64_t connection = 0;
-  std::map<uint64_t, GC> byColour;
+  // In the object itself, not on the heap: like the rest of the back end's
+  // state, the GCs of a connection still open at exit stay referenced.
+  Entry entries[kMany] = {};
+  size_t count = 0;
+  uint64_t clock = 0;
   GC copy = nullptr;  // copies between drawables, clipped to their boxes
 };
 
@@ -276,8 +289,8 @@ Gcs& TheGcs() {
   static Gcs gcs;
   State& st = Get();
   if (gcs.connection != CurrentConnection()) {
-    // GCs of a closed connection went with it.
-    gcs.byColour.clear();
+    // GCs of a closed connection went with it (FreeDrawingGcs).
+    gcs.count = 0;
     gcs.copy = nullptr;
     gcs.connection = CurrentConnection();
   }
@@ -291,19 +304,32 @@ Gcs& TheGcs() {
 
 GC GcFor(uint32_t pixel, int cap) {
   Gcs& gcs = TheGcs();
-  const uint64_t key = (uint64_t{static_cast<uint32_t>(cap)} << 32) | pixel;
-  auto found = gcs.byColour.find(key);
-  if (found != gcs.byColour.end()) return found->second;
+  ++gcs.clock;
+  for (size_t i = 0; i < gcs.count; ++i) {
+    Gcs::Entry& e = gcs.entries[i];
+    if (e.pixel == pixel && e.cap == cap) {
+      e.used = gcs.clock;
+      return e.gc;
+    }
+  }
   State& st = Get();
   XGCValues values{};
   values.graphics_exposures = False;
   values.foreground = ServerPixel(st, pixel);
   values.line_width = 0;
   values.cap_style = cap;
-  const GC gc = XCreateGC(st.display, st.root,
-                          GCGraphicsExposures | GCForeground | GCLineWidth | GCCapStyle, &values);
-  gcs.byColour[key] = gc;
-  return gc;
+  const unsigned long mask = GCGraphicsExposures | GCForeground | GCLineWidth | GCCapStyle;
+  if (gcs.count < Gcs::kMany) {
+    gcs.entries[gcs.count] =
+        Gcs::Entry{XCreateGC(st.display, st.root, mask, &values), pixel, cap, gcs.clock};
+    return gcs.entries[gcs.count++].gc;
+  }
+  Gcs::Entry* least = &gcs.entries[0];
+  for (size_t i = 1; i < gcs.count; ++i)
+    if (gcs.entries[i].used < least->used) least = &gcs.entries[i];
+  XChangeGC(st.display, least->gc, GCForeground | GCCapStyle, &values);
+  *least = Gcs::Entry{least->gc, pixel, cap, gcs.clock};
+  return least->gc;
 }
 
 // The lines of one colour drawn one after another on a Pixmap, sent as one
@@ -655,6 +681,20 @@ const DrawDriver& ServerDriver() {
 }
 
 }  // namespace
+
+void FreeDrawingGcs() {
+  Gcs& gcs = TheGcs();
+  // Lines not yet sent go with the connection.
+  LineBatch& b = TheBatch();
+  b.notLast.clear();
+  b.butt.clear();
+  b.points.clear();
+  b.drawable = 0;
+  for (size_t i = 0; i < gcs.count; ++i) XFreeGC(Get().display, gcs.entries[i].gc);
+  if (gcs.copy) XFreeGC(Get().display, gcs.copy);
+  gcs.count = 0;
+  gcs.copy = nullptr;
+}
 
 bool ServerDrawsOurPixels() {
   State& st = Get();

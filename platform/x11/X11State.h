@@ -180,6 +180,8 @@ bool AdoptBitmap(HWND window, platform::detail::Surface* bitmap);
 // Whether the server draws lines as the rasteriser does (checked once per
 // connection).
 bool ServerDrawsOurPixels();
+// Frees the drawing's GCs before the connection closes.
+void FreeDrawingGcs();
 
 // ---- implemented in X11Events.cpp ----
 bool WaitEvents(DWORD timeoutMs);
