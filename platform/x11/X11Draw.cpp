@@ -418,10 +418,40 @@ bool Empty(const RECT& r) {
 void LineAsPoints(Drawable d, const RECT& box, int x0, int y0, int x1, int y1, int width,
                   uint32_t pixel) {
   thread_local std::vector<XPoint> points;
+  points.clear();
+  if (width <= 1) {
+    // The thin pen's pixels are the steps of the walk itself: step i of n
+    // along the major axis, the minor coordinate the ideal line's rounded,
+    // halves up, as floor((2 i d + n) / 2n); the end point left out. Only
+    // the steps within the box are taken.
+    const int64_t dx = int64_t{x1} - x0, dy = int64_t{y1} - y0;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+    const int64_t step = (xMajor ? dx : dy) < 0 ? -1 : 1, delta = xMajor ? dy : dx;
+    const int64_t major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
+    const int64_t lo = xMajor ? box.left : box.top, hi = (xMajor ? box.right : box.bottom) - 1;
+    const int64_t minorLo = xMajor ? box.top : box.left;
+    const int64_t minorHi = (xMajor ? box.bottom : box.right) - 1;
+    int64_t first = step > 0 ? lo - major0 : major0 - hi, last = step > 0 ? hi - major0 : major0 - lo;
+    first = std::max<int64_t>(first, 0);
+    last = std::min<int64_t>(last, n - 1);
+    for (int64_t i = first; i <= last; ++i) {
+      const __int128 num = __int128{2} * i * delta + n, den = 2 * n;
+      __int128 q = num / den;
+      if (num % den != 0 && num < 0) --q;
+      const int64_t minor = minor0 + static_cast<int64_t>(q), major = major0 + i * step;
+      if (minor < minorLo || minor > minorHi) continue;
+      const int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
+      points.push_back(XPoint{static_cast<short>(x), static_cast<short>(y)});
+    }
+    if (!points.empty())
+      XDrawPoints(Get().display, d, GcFor(pixel, CapButt), points.data(),
+                  static_cast<int>(points.size()), CoordModeOrigin);
+    return;
+  }
   Surface scratch(box.right - box.left, box.bottom - box.top);
   RasterLine(scratch, x0 - box.left, y0 - box.top, x1 - box.left, y1 - box.top, width, 1,
              nullptr);
-  points.clear();
   for (int y = 0; y < scratch.height; ++y)
     for (int x = 0; x < scratch.width; ++x)
       if (scratch.Row(y)[x])
