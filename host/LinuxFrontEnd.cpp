@@ -358,9 +358,9 @@ int RunLinuxFrontEnd(int argc, char** argv) {
   // starts from a pose and a rotation of its own.
   Overrides.ownStart = true;
   // TESRA_SEED fixes that start, so that a run can be repeated.
-  if (!ReadStartSeed(std::getenv("TESRA_SEED"), &Overrides.startSeed)) {
+  if (!ReadStartSeed(platform::StartSeedSetting(), &Overrides.startSeed)) {
     std::fprintf(stderr, "%s: TESRA_SEED takes 0 to 2147483647, not \"%s\"\n", program.c_str(),
-                 std::getenv("TESRA_SEED"));
+                 platform::StartSeedSetting());
     return 2;
   }
   std::vector<std::string> args = command.args;

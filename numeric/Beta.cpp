@@ -111,19 +111,27 @@ double Beta::UprPct(double alpha) const {
     fromLeft = self.Tail(x0) >= alpha;
   }
   const double t0 = self.Tail(x0);
-  return fromLeft ? UprPctLo(alpha, x0, t0) : UprPctHi(alpha, x0, t0);
+  return UprPctFrom(alpha, x0, t0, fromLeft);
 }
 
-double Beta::UprPctLo(double alpha, double x, double t) const {
+double Beta::UprPctFrom(double alpha, double x, double t, bool fromLeft) const {
   const ProbDist& self = *this;
-  while (t < alpha) {
-    const double next = x / 2.0;
+  // From the left the answer lies where the tail has fallen to alpha, so
+  // the start moves towards 0 until the tail is at least alpha, and the
+  // steps then climb; from the right all of it is mirrored about alpha.
+  auto beyond = [&](double tail) { return fromLeft ? tail < alpha : tail > alpha; };
+  const double end = fromLeft ? 0.0 : 1.0;
+  while (beyond(t)) {
+    const double next = (x + end) / 2.0;
     if (next == x) break;
     x = next;
     t = self.Tail(x);
   }
   double xPrev, tPrev;
   int steps = 0;
+  auto onward = [&] {
+    return fromLeft ? t < tPrev && x > xPrev && x < 1.0 : t > tPrev && x < xPrev && x > 0.0;
+  };
   do {
     xPrev = x, tPrev = t;
     // A vanishing density (or t = alpha exactly at it) gives no direction.
@@ -131,28 +139,7 @@ double Beta::UprPctLo(double alpha, double x, double t) const {
     if (!std::isfinite(step)) break;
     x = x + step;
     t = self.Tail(x);
-  } while (t < tPrev && x > xPrev && x < 1.0 && ++steps < kMaxNewton);
-  return ClampUnit(x);
-}
-
-double Beta::UprPctHi(double alpha, double x, double t) const {
-  const ProbDist& self = *this;
-  while (t > alpha) {
-    const double next = (x + 1.0) / 2.0;
-    if (next == x) break;
-    x = next;
-    t = self.Tail(x);
-  }
-  double xPrev, tPrev;
-  int steps = 0;
-  do {
-    xPrev = x, tPrev = t;
-    // A vanishing density (or t = alpha exactly at it) gives no direction.
-    const double step = (t - alpha) / self.f(x);
-    if (!std::isfinite(step)) break;
-    x = x + step;
-    t = self.Tail(x);
-  } while (t > tPrev && x < xPrev && x > 0.0 && ++steps < kMaxNewton);
+  } while (onward() && ++steps < kMaxNewton);
   return ClampUnit(x);
 }
 

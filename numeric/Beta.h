@@ -29,8 +29,10 @@ class Beta final : public ProbDist {
   // left of the answer, UprPctHi from the right. Each first brackets by
   // halving towards 0 (or 1), then takes Newton steps while they make
   // monotone progress, and returns the last iterate.
-  double UprPctLo(double alpha, double x, double t) const;
-  double UprPctHi(double alpha, double x, double t) const;
+  double UprPctLo(double alpha, double x, double t) const { return UprPctFrom(alpha, x, t, true); }
+  double UprPctHi(double alpha, double x, double t) const { return UprPctFrom(alpha, x, t, false); }
+  // Both, one search mirrored about alpha.
+  double UprPctFrom(double alpha, double x, double t, bool fromLeft) const;
 
   // x^y with 0^0 = 1 and 0^y = 0, as the density needs at the ends.
   static double SafePow(double x, double y);

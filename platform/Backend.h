@@ -70,23 +70,11 @@ struct Backend {
   // padding, that the back end shows without copying; null: the core keeps
   // its own (a null slot likewise).
   std::shared_ptr<LentPixels> (*lendPixels)(HWND window, int width, int height) = nullptr;
-  // The same for a memory bitmap, which the back end can then show in a
-  // window straight from that memory (windowShownFrom).
-  std::shared_ptr<LentPixels> (*lendBitmapPixels)(int width, int height) = nullptr;
-  // The client pixels of `window` in `boxes` (as for windowPaintedBands)
-  // are now those of a bitmap on `source`, which this back end lent, at
-  // the same place: show them from that memory. False when it cannot; the
-  // core then copies them into the window's surface and reports a paint.
-  bool (*windowShownFrom)(HWND window, LentPixels& source, const RECT* boxes, int count) = nullptr;
-  // True when the back end draws lines of solid pens, filled rectangles
-  // and polygons exactly as the rasteriser sets their pixels (a null slot:
-  // it does not); memory bitmaps then keep them as shapes (ShapeLog).
-  bool (*drawsShapes)() = nullptr;
-  // The client pixels of `window` within `clip` become those of a bitmap
-  // whose shapes since the window's copy are `shapes`, at the same place:
-  // draw them there, in order, over what the window shows. False when it
-  // cannot; the core then writes them into the bitmap and shows its pixels.
-  bool (*windowDrawn)(HWND window, const Shape* shapes, int count, const RECT& clip) = nullptr;
+  // A memory bitmap compatible with a DC of `window` (CreateCompatibleBitmap):
+  // the back end may give it a drawing driver of its own, which keeps its
+  // pixels on the display (sets bitmap->driver and bitmap->device). False
+  // (a null slot likewise) leaves it to the raster driver.
+  bool (*adoptBitmap)(HWND window, Surface* bitmap) = nullptr;
   // The monitors, the primary first. Screen coordinates are the back end's
   // own, so the primary need not start at (0, 0) as on Windows. Empty (a
   // null slot likewise): one monitor of screenSize at (0, 0), 96 dpi.

@@ -8,6 +8,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Backends.h"
+#include "platform/Environment.h"
 #include "platform/Reset.h"
 
 namespace platform::detail {
@@ -72,8 +73,7 @@ const Backend* SelectedBackend() {
 const Backend* CurrentBackend() {
   if (current || triedAutomatic) return current;
   triedAutomatic = true;
-  const char* wanted = std::getenv("TESRA_BACKEND");
-  if (wanted && !*wanted) wanted = nullptr;
+  const char* wanted = WantedBackend();
   current = Choose(wanted);
   // One line that names the cause and the display tried.
   if (!current) {
@@ -127,8 +127,7 @@ std::string platform::DisplayName() {
 
 bool platform::SelectBackendForOtherWindows() {
   using namespace platform::detail;
-  const char* wanted = std::getenv("TESRA_BACKEND");
-  if (wanted && *wanted) return std::strcmp(wanted, "wayland") != 0;
+  if (const char* wanted = WantedBackend()) return std::strcmp(wanted, "wayland") != 0;
   if (current) return std::strcmp(current->name, "wayland") != 0;
 #ifdef TESRA_HAVE_WAYLAND
   if (!WaylandExpected()) return true;

@@ -55,6 +55,10 @@ int RunWinMain(int argc, char** argv);
 // no such window (headless).
 HWND ScreenRootWindow();
 
+// TESRA_SEED as set (null when unset or empty): the seed whose start pose
+// and rotation a run is to repeat.
+const char* StartSeedSetting();
+
 // Selects a back end like the first window call; false when none can run,
 // after one line on standard error that names the cause and the display
 // tried.

@@ -1,8 +1,8 @@
 // GDI drawing calls: lines, polygons, filled rectangles, pixels and block
-// transfers. The pixel rules are those of Raster.h.
-#include "platform/Backend.h"
+// transfers, each made by the drawing driver of the surface the DC draws on
+// (platform/draw/Driver.h); the pixel rules are in platform/draw/PixelRules.h.
 #include "platform/GdiStore.h"
-#include "platform/Raster.h"
+#include "platform/draw/Driver.h"
 
 using namespace platform::detail;
 
@@ -19,53 +19,15 @@ struct Target {
   Touched* Gather(Touched& touched) const { return window ? &touched : nullptr; }
 };
 
-Target Resolve(HDC handle, bool bringBack = true) {
+Target Resolve(HDC handle) {
   Target t;
   t.dc = FindDC(handle);
-  if (t.dc) t.surface = DrawingSurface(*t.dc, &t.window, bringBack);
+  if (t.dc) t.surface = DrawingSurface(*t.dc, &t.window);
   return t;
 }
 
-// A copy of a bitmap onto an earlier copy of it in a window, shown by the
-// back end straight from the bitmap's memory: the window's memory is left
-// behind (Surface::behind) instead of being written. False when the back
-// end cannot or the transfer is not of that kind.
-bool ShowStraight(const Target& d, int x, int y, int width, int height, const Target& s,
-                  int sourceX, int sourceY) {
-  const Backend* b = SelectedBackend();
-  LentPixels* memory = s.surface->pixels.Lender();
-  RECT rect;
-  if (!d.window || !b || !b->windowShownFrom || !memory ||
-      !DamageTransfer(*d.surface, x, y, width, height, *s.surface, sourceX, sourceY, &rect))
-    return false;
-  // What the display reads must be in the memory.
-  Settle(*s.surface);
-  Touched touched;
-  GatherDamage(*s.surface, rect, &touched);
-  if (!touched.bands.empty() &&
-      !b->windowShownFrom(d.window, *memory, touched.bands.data(),
-                          static_cast<int>(touched.bands.size())))
-    return false;
-  LeaveBehind(*d.surface, rect, s.surface, touched.box);
-  return true;
-}
-
-// The same when the bitmap changed there only by shapes and the back end
-// draws them: the display draws the shapes and no pixel is shown at all.
-bool ShowShapes(const Target& d, int x, int y, int width, int height, const Target& s,
-                 int sourceX, int sourceY) {
-  const Backend* b = SelectedBackend();
-  RECT rect;
-  if (!d.window || !b || !b->windowDrawn || !s.surface->shapes.on ||
-      !DamageTransfer(*d.surface, x, y, width, height, *s.surface, sourceX, sourceY, &rect))
-    return false;
-  const std::vector<Shape>* owed = OwedShapes(*s.surface, rect);
-  if (!owed ||
-      (!owed->empty() &&
-       !b->windowDrawn(d.window, owed->data(), static_cast<int>(owed->size()), rect)))
-    return false;
-  ShapesShown(*d.surface, rect, s.surface);
-  return true;
+const DrawDriver& Driver(const Target& t) {
+  return DriverOf(*t.surface);
 }
 
 }  // namespace
@@ -104,7 +66,7 @@ BOOL LineTo(HDC dc, int x, int y) {
   auto pen = FindGdiObject(t.dc->pen);
   Touched touched;
   if (pen && !pen->hollow)
-    RasterLine(*t.surface, t.dc->position.x, t.dc->position.y, x, y, pen->width,
+    Driver(t).line(*t.surface, t.dc->position.x, t.dc->position.y, x, y, pen->width,
                ToPixel(pen->color), t.Gather(touched));
   t.dc->position = {x, y};
   NotifyPainted(t.window, touched.box);
@@ -118,8 +80,8 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
   Touched touched;
   if (pen && !pen->hollow)
     for (int i = 0; i + 1 < count; ++i)
-      RasterLine(*t.surface, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, pen->width,
-                 ToPixel(pen->color), t.Gather(touched));
+      Driver(t).line(*t.surface, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y,
+                     pen->width, ToPixel(pen->color), t.Gather(touched));
   NotifyPainted(t.window, touched.box);
   return TRUE;
 }
@@ -130,15 +92,15 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
   Touched touched;
   auto brush = FindGdiObject(t.dc->brush);
   if (brush && !brush->hollow)
-    RasterPolygon(*t.surface, points, count, t.dc->fillMode == WINDING, ToPixel(brush->color),
-                  t.Gather(touched));
+    Driver(t).polygon(*t.surface, points, count, t.dc->fillMode == WINDING,
+                      ToPixel(brush->color), t.Gather(touched));
   auto pen = FindGdiObject(t.dc->pen);
   if (pen && !pen->hollow)
     for (int i = 0; i < count; ++i) {
       const POINT& p = points[i];
       const POINT& q = points[(i + 1) % count];
-      RasterLine(*t.surface, p.x, p.y, q.x, q.y, pen->width, ToPixel(pen->color),
-                 t.Gather(touched));
+      Driver(t).line(*t.surface, p.x, p.y, q.x, q.y, pen->width, ToPixel(pen->color),
+                     t.Gather(touched));
     }
   NotifyPainted(t.window, touched.box);
   return TRUE;
@@ -161,32 +123,33 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     color = b->color;
   }
   Touched touched;
-  RasterFillRect(*t.surface, rect->left, rect->top, rect->right, rect->bottom, ToPixel(color),
-                 t.Gather(touched));
+  Driver(t).fillRect(*t.surface, rect->left, rect->top, rect->right, rect->bottom,
+                     ToPixel(color), t.Gather(touched));
   NotifyPainted(t.window, touched.box);
   return 1;
 }
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop) {
-  Target d = Resolve(dest, false);
+  Target d = Resolve(dest);
   if (!d) return FALSE;
   Touched touched;
   if (rop == SRCCOPY) {
     Target s = Resolve(source);
     if (!s) return FALSE;
-    if (ShowShapes(d, x, y, width, height, s, sourceX, sourceY) ||
-        ShowStraight(d, x, y, width, height, s, sourceX, sourceY))
+    // A source whose pixels live on the display goes onto a window there.
+    const DrawDriver& from = Driver(s);
+    if (d.window && from.blitOut &&
+        from.blitOut(d.window, *d.surface, x, y, width, height, *s.surface, sourceX, sourceY))
       return TRUE;
-    BringBack(*d.surface, true);
-    RasterBlit(*d.surface, x, y, width, height, *s.surface, sourceX, sourceY, d.Gather(touched));
+    Driver(d).blit(*d.surface, x, y, width, height, *s.surface, sourceX, sourceY,
+                   d.Gather(touched));
     NotifyPaintedBands(d.window, touched.box, touched.bands.data(),
                        static_cast<int>(touched.bands.size()));
     return TRUE;
   } else if (rop == BLACKNESS || rop == WHITENESS) {
-    BringBack(*d.surface, true);
     if (width > 0 && height > 0)
-      RasterFillRect(*d.surface, x, y, static_cast<int>(int64_t{x} + width),
+      Driver(d).fillRect(*d.surface, x, y, static_cast<int>(int64_t{x} + width),
                      static_cast<int>(int64_t{y} + height), rop == BLACKNESS ? 0u : 0x00FFFFFFu,
                      d.Gather(touched));
   } else {
@@ -199,9 +162,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   Target t = Resolve(dc);
   if (!t || x < 0 || y < 0 || x >= t.surface->width || y >= t.surface->height) return CLR_INVALID;
-  Settle(*t.surface);
-  t.surface->Row(y)[x] = ToPixel(color);
-  t.surface->Wrote(RECT{x, y, x + 1, y + 1});
+  Driver(t).setPixel(*t.surface, x, y, ToPixel(color));
   NotifyPainted(t.window, RECT{x, y, x + 1, y + 1});
   return color & 0x00FFFFFF;
 }
@@ -209,6 +170,5 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
 COLORREF GetPixel(HDC dc, int x, int y) {
   Target t = Resolve(dc);
   if (!t || x < 0 || y < 0 || x >= t.surface->width || y >= t.surface->height) return CLR_INVALID;
-  Settle(*t.surface);
-  return ToColorRef(t.surface->Row(y)[x]);
+  return ToColorRef(Driver(t).getPixel(*t.surface, x, y));
 }

@@ -21,8 +21,9 @@ constexpr int kDefaultBitmap = kStockCount;  // the 1 x 1 bitmap of a new memory
 constexpr uintptr_t kStockBase = 0x00090000;
 // Largest bitmap we make: 32768 x 32768 pixels would take 4 GiB.
 constexpr int64_t kMaxBitmapPixels = int64_t{1} << 28;
-// Smaller bitmaps (patterns, icons) keep memory of their own.
-constexpr int64_t kLentBitmapPixels = 256 * 256;
+// Smaller bitmaps (patterns, icons) are read more than they are shown, and
+// keep their pixels in this process.
+constexpr int64_t kDeviceBitmapPixels = 256 * 256;
 
 // The renderer makes and deletes a brush per face and gets a window DC per
 // frame; the table entries of deleted objects and released DCs are kept and
@@ -165,19 +166,17 @@ std::shared_ptr<DeviceContext> FindDC(HDC handle) {
   return it == live.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<Surface> DrawingSurface(const DeviceContext& dc, HWND* window, bool bringBack) {
+std::shared_ptr<Surface> DrawingSurface(const DeviceContext& dc, HWND* window) {
   if (window) *window = nullptr;
   if (dc.memory) {
     auto bitmap = FindGdiObject(dc.bitmap);
     if (!bitmap || !bitmap->surface) return nullptr;
-    // A bitmap's lent memory may still be read by the display server.
-    bitmap->surface->pixels.Acquire();
     return bitmap->surface;
   }
   auto w = FindWindowRecord(dc.window);
   if (!w) return nullptr;
   if (window) *window = dc.window;
-  return ClientSurface(*w, bringBack);
+  return ClientSurface(*w);
 }
 
 void NotifyPainted(HWND window, const RECT& box) {
@@ -249,18 +248,12 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  // A large bitmap takes memory that the back end can show straight from,
-  // so that copying it to a window copies nothing in this process.
-  std::shared_ptr<LentPixels> lent;
+  auto surface = std::make_shared<Surface>(width, height);
+  // A bitmap for a window's frames may be drawn where the window is shown.
+  auto d = FindDC(dc);
   const Backend* b = SelectedBackend();
-  if (b && b->lendBitmapPixels && int64_t{width} * height >= kLentBitmapPixels)
-    lent = b->lendBitmapPixels(width, height);
-  auto surface = lent ? std::make_shared<Surface>(width, height, std::move(lent))
-                      : std::make_shared<Surface>(width, height);
-  surface->deferrable = true;
-  // So does one whose shapes the back end can draw itself.
-  surface->shapes.on = b && b->drawsShapes && int64_t{width} * height >= kLentBitmapPixels &&
-                        b->drawsShapes();
+  if (d && d->window && b && b->adoptBitmap && int64_t{width} * height >= kDeviceBitmapPixels)
+    b->adoptBitmap(d->window, surface.get());
   return static_cast<HBITMAP>(AddObject([&](GdiObject& o) {
     o.kind = GdiKind::Bitmap;
     o.surface = std::move(surface);

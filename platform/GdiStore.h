@@ -35,9 +35,8 @@ std::shared_ptr<GdiObject> FindGdiObject(HGDIOBJ handle);
 std::shared_ptr<DeviceContext> FindDC(HDC handle);
 // The surface a DC draws on (null when its window has gone), its memory
 // ready to be written; `window` is set for window DCs so that the back end
-// can be told what changed; `bringBack` as for ClientSurface.
-std::shared_ptr<Surface> DrawingSurface(const DeviceContext& dc, HWND* window,
-                                        bool bringBack = true);
+// can be told what changed.
+std::shared_ptr<Surface> DrawingSurface(const DeviceContext& dc, HWND* window);
 // Tells the back end that a window DC's surface changed.
 void NotifyPainted(HWND window, const RECT& box);
 // The same for pixels changed in several boxes (apart, sorted by top then

@@ -2,7 +2,7 @@
 #include "platform/Image.h"
 
 #include "platform/GdiStore.h"
-#include "platform/Raster.h"
+#include "platform/draw/Driver.h"
 #include "platform/WindowStore.h"
 
 namespace platform {
@@ -31,15 +31,16 @@ int Image::Count(COLORREF color) const {
 bool CaptureWindow(HWND window, Image* image) {
   auto w = detail::FindWindowRecord(window);
   if (!w || !image) return false;
-  CopySurface(*detail::ClientSurface(*w), image);
+  auto s = detail::ClientSurface(*w);
+  detail::DriverOf(*s).readBack(*s);
+  CopySurface(*s, image);
   return true;
 }
 
 bool CaptureBitmap(HBITMAP bitmap, Image* image) {
   auto o = detail::FindGdiObject(bitmap);
   if (!o || o->kind != detail::GdiKind::Bitmap || !image) return false;
-  o->surface->pixels.Acquire();
-  detail::Settle(*o->surface);
+  detail::DriverOf(*o->surface).readBack(*o->surface);
   CopySurface(*o->surface, image);
   return true;
 }

@@ -23,13 +23,6 @@ class LentPixels {
   virtual ~LentPixels() = default;
   virtual uint32_t* Data() = 0;
   virtual void Acquire() = 0;
-  // Reads back from the display the pixels of `box` that it shows, for a
-  // surface whose memory was left behind (Surface::behind); false when it
-  // cannot vouch for them (nothing shown there yet, window hidden).
-  virtual bool Fetch(const RECT& box) {
-    (void)box;
-    return false;
-  }
 };
 
 // The pixels of a surface: its own, or lent by a back end. It reads like
@@ -101,106 +94,44 @@ class PixelStore {
   size_t size_ = 0;
 };
 
-// A black fill of a memory bitmap not yet written: its pixels read black
-// except those that polygons covered since, which are recorded row by row
-// as a few exact column spans. Erasing a picture and painting faces over
-// most of it then writes each pixel once. The rasteriser writes the rest
-// (Settle) before anything else reads or draws on the surface.
-struct DeferredFill {
-  static constexpr int kSpans = 4;
-  using Span = Damage::Span;
-  RECT rect{0, 0, 0, 0};  // empty: none pending
-  // Per row of rect: how many spans (kSpans + 1: the row was written out).
-  std::vector<uint8_t> counts;
-  std::vector<Span> spans;  // kSpans per row
-  bool Pending() const { return rect.right > rect.left; }
-};
-
-// A line of a solid pen, a filled rectangle or a filled polygon drawn on a
-// memory bitmap, kept as such while a back end can draw it exactly as the
-// rasteriser would (Raster.h's pixel rules), so that a frame need not cost
-// this process its pixels.
-struct Shape {
-  enum Kind : uint8_t { kLine, kRect, kPolygon };
-  Kind kind = kLine;
-  // A line's ends; a rectangle's left, top, right and bottom; the box
-  // around a polygon's corners.
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  int width = 1;         // a line's pen
-  bool winding = false;  // a polygon's fill rule
-  uint32_t pixel = 0;
-  std::vector<POINT> points;  // a polygon's corners
-  bool SameLine(const Shape& o) const {
-    return kind == kLine && o.kind == kLine && x0 == o.x0 && y0 == o.y0 && x1 == o.x1 &&
-           y1 == o.y1 && width == o.width;
+// The one rule of a surface's laziness: `damage` holds every pixel written
+// since the surface was last copied out (a superset), and `stamp` names
+// that state (0: never); `copyOf` is the stamp of the surface that this
+// one equals except at that surface's damage, 0 when it is none or was
+// written since. Stamps are unique for the whole process, so a surface
+// that dies and another born at its address are never mistaken for each
+// other. Whatever writes pixels notes them here (Surface::Wrote); a
+// transfer out of a surface advances its stamp.
+struct Changes {
+  Damage damage;
+  uint64_t stamp = 0;
+  uint64_t copyOf = 0;
+  void Wrote(const RECT& box, int height) {
+    copyOf = 0;
+    damage.AddRect(box.left, box.top, box.right, box.bottom, height);
   }
 };
 
-// The shapes of a bitmap (ShapeLog::on) that its memory does not hold yet,
-// and those its last copy onto a window has not shown. A line over the
-// same line as an earlier one hides it whole, as does a rectangle over
-// shapes inside it, and black over a memory known to be black changes
-// nothing; so a frame that erases the last one (its lines again in black,
-// or its box) leaves only its own shapes pending. SettleShapes (Raster.h)
-// writes them into the memory and notes them as damage before anything
-// else reads or draws on the surface.
-struct ShapeLog {
-  bool on = false;
-  struct Pending {
-    Shape shape;
-    bool hidden = false;  // a later shape covers it
-  };
-  std::vector<Pending> pending;  // in the order drawn
-  size_t live = 0;               // of pending, not hidden
-  size_t coloured = 0;           // of those, not black
-  size_t hint = 0;               // where to look first for a line drawn again
-  // Drawn since the surface was last shown by shapes or copied out, in
-  // order, hidden ones too: a window must draw them all.
-  std::vector<Shape> owed;
-  // The memory is black except, perhaps, on these shapes' pixels (while
-  // `marksKnown`): shapes written into it over black, less those written
-  // over again in black since.
-  std::vector<Shape> marks;
-  bool marksKnown = true;
-  bool MemoryBlack() const { return marksKnown && marks.empty(); }
-  bool Empty() const { return live == 0 && owed.empty(); }
-};
+struct DrawDriver;     // platform/draw/Driver.h
+class DeviceSurface;  // platform/draw/Driver.h
 
 struct Surface {
   int width = 0;
   int height = 0;
   PixelStore pixels;
-  // Memory bitmaps only may defer a large black fill: a back end reads a
-  // window's pixels as soon as they are drawn.
-  bool deferrable = false;
-  DeferredFill deferred;
-  // Bitmaps only, and only where the back end draws shapes as we do.
-  mutable ShapeLog shapes;
+  // Who draws on it (null: the raster driver, on `pixels`), and where that
+  // driver keeps its pixels (null for the raster driver); `pixels` then
+  // holds them only after the driver's readBack.
+  const DrawDriver* driver = nullptr;
+  std::shared_ptr<DeviceSurface> device;
 
   // What changed since a copy, so that copying this surface again onto
-  // the same copy need only look where this one was drawn on. `damage`
-  // holds every pixel written since this surface was last copied out (a
-  // superset), and `stamp` names that state (0: never); `copyOf` is the
-  // stamp of the surface that this one equals except at that surface's
-  // damage, 0 when it is none or was written since. Stamps are unique for
-  // the whole process, so a surface that dies and another born at its
-  // address are never mistaken for each other. The rasteriser keeps these;
-  // any other writer of pixels calls Wrote. They are bookkeeping, not
-  // content, hence mutable: copying a surface out advances its stamp.
-  mutable Damage damage;
-  mutable uint64_t stamp = 0;
-  uint64_t copyOf = 0;
+  // the same copy need only look where this one was drawn on.
+  Changes changes;
   // Every pixel is still the zero it was made with: nothing was written.
   // Its memory is then not read nor written where that can be avoided, so
   // that pages no picture reaches are never allocated.
   bool blank = true;
-  // A window whose back end showed a bitmap's pixels straight from the
-  // bitmap's memory: inside `behind` the window's own memory is older than
-  // its pixels, which are those of `mirror` (while copyOf is still its
-  // stamp) and of the display. BringBack (Raster.h) writes them into the
-  // memory before anything reads it.
-  RECT behind{0, 0, 0, 0};
-  std::weak_ptr<const Surface> mirror;
 
   Surface() = default;
   Surface(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h) {}
@@ -213,10 +144,8 @@ struct Surface {
   // Records that pixels inside `box` (within the surface) were written.
   void Wrote(const RECT& box) {
     if (box.right <= box.left || box.bottom <= box.top) return;
-    copyOf = 0;
     blank = false;
-    shapes.marksKnown = false;
-    damage.AddRect(box.left, box.top, box.right, box.bottom, height);
+    changes.Wrote(box, height);
   }
 };
 

@@ -62,10 +62,8 @@ HWND DesktopHandle();
 // All top-level windows, top of the Z order first (the desktop excluded).
 std::vector<HWND> TopLevelWindows();
 // The window's client surface, made (black) or resized to the client size,
-// its memory ready to be written and, unless `bringBack` is false (for a
-// caller that will neither read nor write it), holding its pixels
-// (BringBack in Raster.h).
-std::shared_ptr<Surface> ClientSurface(Window& window, bool bringBack = true);
+// its memory ready to be written.
+std::shared_ptr<Surface> ClientSurface(Window& window);
 // The top-level window that contains `handle` (itself for top-level ones).
 HWND RootOf(HWND handle);
 // True when `handle` is `ancestor` or one of its descendants.

@@ -21,8 +21,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Handles.h"
 #include "platform/Messages.h"
-#include "platform/Raster.h"
 #include "platform/WindowStore.h"
+#include "platform/draw/Driver.h"
 
 namespace platform::detail {
 namespace {
@@ -217,16 +217,16 @@ void PlaceAtBottom(HWND window) {
   LinkAtTop(*w, true);
 }
 
-std::shared_ptr<Surface> ClientSurface(Window& w, bool bringBack) {
+std::shared_ptr<Surface> ClientSurface(Window& w) {
   const int cw = ClientWidth(w), ch = ClientHeight(w);
   if (!w.surface || w.surface->width != cw || w.surface->height != ch) {
-    if (w.surface) BringBack(*w.surface, true);
     std::shared_ptr<LentPixels> lent;
     const Backend* b = SelectedBackend();
     if (b && b->lendPixels && cw > 0 && ch > 0) lent = b->lendPixels(w.handle, cw, ch);
     auto s = lent ? std::make_shared<Surface>(cw, ch, std::move(lent))
                   : std::make_shared<Surface>(cw, ch);
     if (w.surface) {
+      DriverOf(*w.surface).readBack(*w.surface);
       const int rows = std::min(ch, w.surface->height), cols = std::min(cw, w.surface->width);
       for (int y = 0; y < rows; ++y) std::copy_n(w.surface->Row(y), cols, s->Row(y));
       s->Wrote(RECT{0, 0, cols, rows});
@@ -237,7 +237,6 @@ std::shared_ptr<Surface> ClientSurface(Window& w, bool bringBack) {
   // a lent buffer that the display server may still be reading is waited
   // for before it is written again.
   w.surface->pixels.Acquire();
-  if (bringBack) BringBack(*w.surface, true);
   return w.surface;
 }
 

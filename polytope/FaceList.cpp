@@ -33,40 +33,4 @@ int FaceList::IndexOf(const Face* f) const {
   return index < static_cast<std::uintptr_t>(count) ? static_cast<int>(index) : -1;
 }
 
-FaceList::Iter& FaceList::Iter::operator++() {
-  if (!current) return *this;
-  if (++index < count) {
-    ++current;
-  } else {
-    count = 0;
-    index = 0;
-    current = nullptr;
-  }
-  return *this;
-}
-
-FaceList::Iter FaceList::Iter::operator++(int) {
-  Iter before = *this;
-  ++*this;
-  return before;
-}
-
-FaceList::ConstIter& FaceList::ConstIter::operator++() {
-  if (!current) return *this;
-  if (++index < count) {
-    ++current;
-  } else {
-    count = 0;
-    index = 0;
-    current = nullptr;
-  }
-  return *this;
-}
-
-FaceList::ConstIter FaceList::ConstIter::operator++(int) {
-  ConstIter before = *this;
-  ++*this;
-  return before;
-}
-
 }  // namespace polytope

@@ -1,5 +1,7 @@
 #pragma once
 // The faces of one dimension of a cell complex.
+#include <type_traits>
+
 #include "polytope/Face.h"
 
 namespace polytope {
@@ -28,31 +30,37 @@ struct FaceList {
 
   // Walks the faces of a list in order; the loop runs while current is not null:
   //   for (FaceList::Iter it(list); it.current; ++it) { ... *it.current ... }
-  class Iter {
+  // ConstIter walks a const list the same way.
+  template <class F>
+  class BasicIter {
    public:
-    int count;      // copied from the list; 0 at the end
-    int index;      // position of the current face
-    Face* current;  // the current face; null at the end
+    using List = std::conditional_t<std::is_const_v<F>, const FaceList, FaceList>;
+    int count;   // copied from the list; 0 at the end
+    int index;   // position of the current face
+    F* current;  // the current face; null at the end
 
-    explicit Iter(FaceList& list) : count(list.count), index(0), current(list.faces) {
+    explicit BasicIter(List& list) : count(list.count), index(0), current(list.faces) {
       if (count <= 0) current = nullptr;
     }
-    Iter& operator++();
-    Iter operator++(int);
-  };
-
-  class ConstIter {
-   public:
-    int count;            // copied from the list; 0 at the end
-    int index;            // position of the current face
-    const Face* current;  // the current face; null at the end
-
-    explicit ConstIter(const FaceList& list) : count(list.count), index(0), current(list.faces) {
-      if (count <= 0) current = nullptr;
+    BasicIter& operator++() {
+      if (!current) return *this;
+      if (++index < count) {
+        ++current;
+      } else {
+        count = 0;
+        index = 0;
+        current = nullptr;
+      }
+      return *this;
     }
-    ConstIter& operator++();
-    ConstIter operator++(int);
+    BasicIter operator++(int) {
+      BasicIter before = *this;
+      ++*this;
+      return before;
+    }
   };
+  using Iter = BasicIter<Face>;
+  using ConstIter = BasicIter<const Face>;
 };
 
 }  // namespace polytope

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tests/support/HostWindow.h"
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s WIDTH HEIGHT\n", argv[0]);
@@ -24,16 +26,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot open the display\n", argv[0]);
     return 1;
   }
-  XSetWindowAttributes a{};
-  a.background_pixel = BlackPixel(display, DefaultScreen(display));
-  a.override_redirect = True;
-  const Window w =
-      XCreateWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
-                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                    CWBackPixel | CWOverrideRedirect, &a);
-  XStoreName(display, w, "preview host");
-  XMapRaised(display, w);
-  XSync(display, False);
+  const Window w = tesra_test::CreateHostWindow(display, 0, 0, width, height, "preview host");
   std::printf("0x%lx\n", static_cast<unsigned long>(w));
   std::fflush(stdout);
   char c;

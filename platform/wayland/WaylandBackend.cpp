@@ -21,6 +21,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/Environment.h"
 #include "platform/Input.h"
 #include "platform/WindowStore.h"
 #include "platform/wayland/WaylandState.h"
@@ -144,8 +145,7 @@ void Global(void*, wl_registry* registry, uint32_t name, const char* iface, uint
     st.wmBase = Bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 2);
     xdg_wm_base_add_listener(st.wmBase, &kWmBaseListener, nullptr);
   } else if (i == zwlr_layer_shell_v1_interface.name) {
-    const char* off = std::getenv("TESRA_WAYLAND_NO_LAYER_SHELL");
-    if (!(off && *off && *off != '0'))
+    if (!platform::detail::WaylandNoLayerShell())
       st.layerShell =
           Bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 3);
   } else if (i == zxdg_output_manager_v1_interface.name) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/Environment.h"
 #include "platform/Input.h"
 #include "platform/WindowStore.h"
 #include "platform/x11/X11State.h"
@@ -171,10 +172,7 @@ const platform::detail::Backend& Table() {
     b.messageBox = MessageBox;
     b.beep = Beep;
     b.lendPixels = LendPixels;
-    b.lendBitmapPixels = LendBitmapPixels;
-    b.windowShownFrom = WindowShownFrom;
-    b.drawsShapes = DrawsShapes;
-    b.windowDrawn = WindowDrawn;
+    b.adoptBitmap = AdoptBitmap;
     b.monitors = Monitors;
     b.rootWindow = RootWindowHandle;
     b.lost = [] { return Get().lost; };
@@ -231,9 +229,9 @@ void Close(State& st) {
     FreeFrame(w->frame);
     XDestroyWindow(st.display, w->xid);
   }
+  FreeDrawingGcs();
   if (st.font) XFreeFont(st.display, st.font);
   if (st.gc) XFreeGC(st.display, st.gc);
-  if (st.shapeGc) XFreeGC(st.display, st.shapeGc);
   if (st.blankCursor) XFreeCursor(st.display, st.blankCursor);
   if (st.arrowCursor) XFreeCursor(st.display, st.arrowCursor);
   ConnectionEnded();
@@ -272,8 +270,7 @@ bool Open(State& st) {
   struct sigaction previous {};
   if (sigaction(SIGPIPE, nullptr, &previous) == 0 && previous.sa_handler == SIG_DFL)
     std::signal(SIGPIPE, SIG_IGN);
-  const char* noShm = std::getenv("TESRA_X11_NO_SHM");
-  st.shmAvailable = XShmQueryExtension(display) && !(noShm && *noShm && *noShm != '0');
+  st.shmAvailable = XShmQueryExtension(display) && !platform::detail::X11NoSharedMemory();
   if (st.shmAvailable) st.shmCompletion = XShmGetEventBase(display) + ShmCompletion;
   st.wmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
   st.wmDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);

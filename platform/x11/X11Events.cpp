@@ -307,12 +307,21 @@ void HandlePending() {
 
 }  // namespace
 
+// A wait no longer than a frame of the saver's 50 per second.
+constexpr DWORD kFoldCompletionMs = 20;
+
 bool WaitEvents(DWORD timeoutMs) {
   State& st = Get();
   if (st.lost) return false;
   RefreshFocusMarks();
   XFlush(st.display);
-  if (!XPending(st.display)) {
+  if (!XPending(st.display) && st.completionComing && timeoutMs <= kFoldCompletionMs) {
+    // The completion of the last put would wake this process a moment
+    // after the frame only to be read: the wait for the next frame sleeps
+    // through it, and input waits at most this long, then both are read.
+    st.completionComing = false;
+    poll(nullptr, 0, static_cast<int>(timeoutMs));
+  } else if (!XPending(st.display)) {
     pollfd p{st.fd, POLLIN, 0};
     const int timeout =
         timeoutMs == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(timeoutMs, INT_MAX));

@@ -16,16 +16,11 @@
 // which the event loop reads between frames; if a paint comes first, one
 // XSync waits for the server instead.
 //
-// Large memory bitmaps are shared images too (LendBitmapPixels). A block
-// transfer of one onto a window that already shows it goes straight from
-// the bitmap's segment (WindowShownFrom): nothing is copied in this
-// process, and the window's own memory is left behind there. The core
-// brings it back before anything reads it (from the bitmap while that is
-// unchanged there, else read back from the server with XGetImage); an
-// Expose, which means the server lost those pixels, takes them from the
-// bitmap, or asks the program to paint when the bitmap is gone. When the
-// bitmap changed only by lines and fills, the server draws them instead
-// (X11Shapes.cpp) and no pixel is sent at all.
+// Without shared memory, the boxes are put into a server Pixmap behind the
+// window and reach the window by one XCopyArea through a clip of them: a
+// put of many pixels goes as several requests, between which another
+// client could see part of a frame; a copy is one request, which the server
+// runs whole.
 //
 // Dialogs: the core draws their face (background, boxes, check marks and
 // button frames); the texts come from here, in the server's 6 x 13 font,
@@ -41,7 +36,6 @@
 #include <vector>
 
 #include "platform/Dialogs.h"
-#include "platform/Raster.h"
 #include "platform/WindowStore.h"
 #include "platform/x11/X11State.h"
 
@@ -60,6 +54,22 @@ unsigned long ServerPixel(const State& st, uint32_t rgb) {
   return part((rgb >> 16) & 0xFF, st.redBits, st.redShift) |
          part((rgb >> 8) & 0xFF, st.greenBits, st.greenShift) |
          part(rgb & 0xFF, st.blueBits, st.blueShift);
+}
+
+// The order the server is told the rectangles of a clip have: YXBanded
+// (the fastest for it to take) when they are, as the core makes them,
+// sorted by top then left with equally tall rectangles in each band.
+int ClipOrder(const std::vector<XRectangle>& rects) {
+  for (size_t i = 1; i < rects.size(); ++i) {
+    const XRectangle& a = rects[i - 1];
+    const XRectangle& b = rects[i];
+    if (b.y == a.y) {
+      if (b.height != a.height || b.x < a.x + a.width) return Unsorted;
+    } else if (b.y < a.y + a.height) {
+      return Unsorted;
+    }
+  }
+  return YXBanded;
 }
 
 namespace {
@@ -162,9 +172,7 @@ class LentImage : public platform::detail::LentPixels,
  public:
   // The image keeps the address of its segment's description for every
   // put, so the description lives here, beside it.
-  // `window`: the window whose client surface this is, null for a bitmap.
-  LentImage(Display* display, HWND window)
-      : display_(display), window_(window), connection_(connection) {}
+  explicit LentImage(Display* display) : display_(display), connection_(connection) {}
   bool Create(State& st, int width, int height) {
     return CreateShared(st, &image_, &shm_, width, height);
   }
@@ -185,7 +193,6 @@ class LentImage : public platform::detail::LentPixels,
     if (busy_ && Connected()) XSync(display_, False);
     busy_ = false;
   }
-  bool Fetch(const RECT& box) override;
 
   bool Connected() const { return connection_ == connection; }
   XImage* image() const { return image_; }
@@ -202,43 +209,12 @@ class LentImage : public platform::detail::LentPixels,
 
  private:
   Display* display_;
-  HWND window_;
   XImage* image_ = nullptr;
   XShmSegmentInfo shm_{};
   uint64_t connection_;
   bool busy_ = false;
   unsigned long putSerial_ = 0;
 };
-
-// Only a window that shows its whole surface can give pixels back: one
-// that has not been put since it was mapped holds whatever was there.
-bool LentImage::Fetch(const RECT& box) {
-  XWindowRecord* rec = Connected() && Live() ? Find(window_) : nullptr;
-  if (!rec || !rec->xid || !rec->mapped || rec->frame.stale || rec->lent.get() != this) return false;
-  const int width = box.right - box.left, height = box.bottom - box.top;
-  if (width <= 0 || height <= 0 || box.left < 0 || box.top < 0 || box.right > image_->width ||
-      box.bottom > image_->height)
-    return false;
-  // A window partly off the screen cannot be read (BadMatch).
-  ClearError();
-  XImage* got = XGetImage(display_, rec->xid, box.left, box.top, static_cast<unsigned>(width),
-                          static_cast<unsigned>(height), AllPlanes, ZPixmap);
-  const bool usable = got && !LastError() && got->bits_per_pixel == 32 &&
-                      got->byte_order == image_->byte_order;
-  if (usable) {
-    for (int y = 0; y < height; ++y) {
-      const auto* from = reinterpret_cast<const uint32_t*>(
-          got->data + static_cast<size_t>(y) * static_cast<size_t>(got->bytes_per_line));
-      uint32_t* to = Data() + static_cast<size_t>(box.top + y) * static_cast<size_t>(image_->width) +
-                     box.left;
-      // The byte above the colour is padding that a server may fill.
-      for (int x = 0; x < width; ++x) to[x] = from[x] & 0x00FFFFFFu;
-    }
-  }
-  if (got) XDestroyImage(got);
-  ClearError();
-  return usable;
-}
 
 namespace {
 
@@ -351,9 +327,9 @@ bool Clip(const RECT& box, int width, int height, RECT* out) {
 }
 
 void Counted(State& st, const RECT& put) {
-  st.lastPut = put;
-  ++st.puts;
-  st.putPixels += static_cast<unsigned long>(put.right - put.left) *
+  st.stats.lastPut = put;
+  ++st.stats.puts;
+  st.stats.putPixels += static_cast<unsigned long>(put.right - put.left) *
                   static_cast<unsigned long>(put.bottom - put.top);
 }
 
@@ -378,21 +354,6 @@ bool ClippedBoxes(const RECT* boxes, int count, int width, int height, std::vect
   return !out->empty();
 }
 
-// The order the server is told the rectangles of a clip have: YXBanded
-// (the fastest for it to take) when they are, as the core makes them,
-// sorted by top then left with equally tall rectangles in each band.
-int ClipOrder(const std::vector<XRectangle>& rects) {
-  for (size_t i = 1; i < rects.size(); ++i) {
-    const XRectangle& a = rects[i - 1];
-    const XRectangle& b = rects[i];
-    if (b.y == a.y) {
-      if (b.height != a.height || b.x < a.x + a.width) return Unsorted;
-    } else if (b.y < a.y + a.height) {
-      return Unsorted;
-    }
-  }
-  return YXBanded;
-}
 
 // Sends the pixels of `rects` from a shared image as one put of the box
 // around them through a clip of the rectangles: one request, and the
@@ -408,11 +369,12 @@ unsigned long PutShared(State& st, Window xid, XImage* image, const std::vector<
                static_cast<unsigned>(around.right - around.left),
                static_cast<unsigned>(around.bottom - around.top), True);
   const unsigned long serial = NextRequest(st.display) - 1;
+  st.completionComing = true;
   // Xlib keeps this change until the next request that uses the GC.
   if (clipped) XSetClipMask(st.display, st.gc, None);
-  st.lastPut = around;
-  ++st.puts;
-  for (const XRectangle& r : rects) st.putPixels += static_cast<unsigned long>(r.width) * r.height;
+  st.stats.lastPut = around;
+  ++st.stats.puts;
+  for (const XRectangle& r : rects) st.stats.putPixels += static_cast<unsigned long>(r.width) * r.height;
   return serial;
 }
 
@@ -440,6 +402,17 @@ void ShowLent(State& st, XWindowRecord& rec, LentImage& lent, const RECT* boxes,
   XFlush(st.display);
 }
 
+// The Pixmap behind a window without shared memory, of its image's size.
+// One whose contents are lost with a resize is made again, and the next put
+// refills it with the whole image (EnsureFrame made that image anew).
+bool EnsureBack(State& st, XWindowRecord& rec) {
+  Frame& f = rec.frame;
+  if (f.back) return true;
+  f.back = XCreatePixmap(st.display, rec.xid, static_cast<unsigned>(f.width),
+                         static_cast<unsigned>(f.height), static_cast<unsigned>(st.depth));
+  return f.back != 0;
+}
+
 void Show(HWND handle, const RECT* boxes, int count) {
   State& st = Get();
   XWindowRecord* rec = Find(handle);
@@ -452,6 +425,8 @@ void Show(HWND handle, const RECT* boxes, int count) {
   }
   std::shared_ptr<Surface> s = platform::detail::ClientSurface(*w);
   if (!s || s->width <= 0 || s->height <= 0) return;
+  // Pixels drawn by the server on the window itself are shown already.
+  if (s->device) return;
   if (auto* lent = dynamic_cast<LentImage*>(s->pixels.Lender()); lent && lent->Connected()) {
     ShowLent(st, *rec, *lent, boxes, count, s->width, s->height);
     return;
@@ -480,50 +455,28 @@ void Show(HWND handle, const RECT* boxes, int count) {
   if (f.shared) {
     f.putSerial = PutShared(st, rec->xid, f.image, rects, around);
     f.busy = true;
-  } else {
-    // Through the socket each box carries only its own pixels.
+  } else if (EnsureBack(st, *rec)) {
+    // Through the socket each box carries only its own pixels, into the
+    // Pixmap behind the window; one copy then shows them all at once.
     for (const XRectangle& x : rects) {
-      XPutImage(st.display, rec->xid, st.gc, f.image, x.x, x.y, x.x, x.y, x.width, x.height);
+      XPutImage(st.display, f.back, st.gc, f.image, x.x, x.y, x.x, x.y, x.width, x.height);
       Counted(st, RECT{x.x, x.y, x.x + x.width, x.y + x.height});
     }
+    const bool clipped = rects.size() > 1;
+    if (clipped)
+      XSetClipRectangles(st.display, st.gc, 0, 0, rects.data(), static_cast<int>(rects.size()),
+                         ClipOrder(rects));
+    XCopyArea(st.display, f.back, rec->xid, st.gc, around.left, around.top,
+              static_cast<unsigned>(around.right - around.left),
+              static_cast<unsigned>(around.bottom - around.top), around.left, around.top);
+    if (clipped) XSetClipMask(st.display, st.gc, None);
+    ++st.stats.copies;
   }
   if (rec->dialog) DrawDialogTexts(st, *rec);
   XFlush(st.display);
 }
 
-// Puts the boxes of a lent bitmap's memory into a window that already
-// shows its client surface, which equals the bitmap outside them.
-bool ShowFrom(HWND handle, LentImage& source, const RECT* boxes, int count) {
-  State& st = Get();
-  XWindowRecord* rec = Find(handle);
-  auto w = FindWindowRecord(handle);
-  if (!rec || !w || !w->surface || !source.Connected() || !ShowsItsSurface(*rec, *w->surface))
-    return false;
-  static std::vector<XRectangle> rects;
-  RECT around;
-  if (!ClippedBoxes(boxes, count, std::min(w->surface->width, source.image()->width),
-                    std::min(w->surface->height, source.image()->height), &rects, &around))
-    return true;
-  source.Sent(PutShared(st, rec->xid, source.image(), rects, around));
-  rec->shownFrom = source.shared_from_this();
-  ++st.straightPuts;
-  if (rec->dialog) DrawDialogTexts(st, *rec);
-  XFlush(st.display);
-  return true;
-}
-
 }  // namespace
-
-bool ShowsItsSurface(const XWindowRecord& rec, const Surface& s) {
-  return Live() && rec.xid && rec.mapped && !rec.frame.stale && rec.lent &&
-         rec.lent.get() == s.pixels.Lender();
-}
-
-bool WindowShownFrom(HWND window, platform::detail::LentPixels& source, const RECT* boxes,
-                     int count) {
-  auto* image = dynamic_cast<LentImage*>(&source);
-  return image && ShowFrom(window, *image, boxes, count);
-}
 
 void WindowPainted(HWND window, const RECT& rect) {
   Show(window, &rect, 1);
@@ -534,10 +487,10 @@ void WindowPaintedBands(HWND window, const RECT* boxes, int count) {
 }
 
 void ShmCompleted(Window xid, unsigned long serial) {
+  Get().completionComing = false;
   XWindowRecord* rec = FindByXid(xid);
   if (!rec) return;
   if (rec->lent) rec->lent->Completed(serial);
-  if (auto from = rec->shownFrom.lock()) from->Completed(serial);
   // Only the completion of the last put frees the image; one of an earlier
   // put, read after an XSync, says nothing about the puts that followed.
   if (rec->frame.busy && serial >= rec->frame.putSerial) rec->frame.busy = false;
@@ -547,9 +500,9 @@ namespace {
 
 // A shared image of width x height whose rows are laid out as a surface's;
 // null when the server cannot share memory or has another pixel layout.
-std::shared_ptr<LentImage> Lend(State& st, HWND window, int width, int height) {
+std::shared_ptr<LentImage> Lend(State& st, int width, int height) {
   if (!Live() || !st.shmAvailable || !st.directPixels || width <= 0 || height <= 0) return nullptr;
-  auto lent = std::make_shared<LentImage>(st.display, window);
+  auto lent = std::make_shared<LentImage>(st.display);
   if (!lent->Create(st, width, height)) return nullptr;
   const XImage* image = lent->image();
   if (image->bits_per_pixel != 32 || image->bytes_per_line != width * 4 ||
@@ -562,25 +515,25 @@ std::shared_ptr<LentImage> Lend(State& st, HWND window, int width, int height) {
 
 std::shared_ptr<platform::detail::LentPixels> LendPixels(HWND window, int width, int height) {
   // Only windows with an X window show their surface.
-  return Find(window) ? Lend(Get(), window, width, height) : nullptr;
-}
-
-std::shared_ptr<platform::detail::LentPixels> LendBitmapPixels(int width, int height) {
-  return Lend(Get(), nullptr, width, height);
+  return Find(window) ? Lend(Get(), width, height) : nullptr;
 }
 
 void ConnectionEnded() {
   ++connection;
 }
 
+uint64_t CurrentConnection() {
+  return connection;
+}
+
 void Repaint(XWindowRecord& w) {
   auto record = FindWindowRecord(w.handle);
   if (!record) return;
-  // What was shown straight from a bitmap is gone from the display and not
-  // in the window's memory: it comes back from the bitmap, or else the
-  // program draws it again, comparing with what the display has now.
-  if (record->surface && !platform::detail::BringBack(*record->surface, false)) {
-    record->surface->copyOf = 0;
+  // The server drew on the window itself, and lost what it now asks for:
+  // the program paints it again, as on Windows.
+  if (record->surface && record->surface->device) {
+    // It no longer holds the copy it was, so the next copy takes all.
+    record->surface->changes.copyOf = 0;
     InvalidateRect(w.handle, nullptr, FALSE);
     return;
   }
@@ -595,6 +548,8 @@ XWindowRecord::~XWindowRecord() {
 
 void FreeFrame(Frame& f) {
   State& st = Get();
+  if (f.back && Live()) XFreePixmap(st.display, f.back);
+  f.back = 0;
   if (!f.image) return;
   if (f.shared) {
     if (Live()) {

@@ -32,8 +32,21 @@ struct Frame {
   bool busy = false;            // a shared image the server may still be reading
   unsigned long putSerial = 0;  // the request that made it busy
   bool stale = false;           // paints were missed: refill the whole image
+  // Without shared memory a put may go as several requests: the boxes go
+  // into this server Pixmap first and reach the window by one copy, so
+  // that the window never shows part of a frame.
+  Pixmap back = 0;
   int width = 0;
   int height = 0;
+};
+
+// Counts of what the paints of a connection sent.
+struct PaintStats {
+  RECT lastPut{0, 0, 0, 0};     // the box of the last image put
+  unsigned long puts = 0;       // images put, into windows or Pixmaps behind them
+  unsigned long putPixels = 0;  // the pixels of every put, summed
+  unsigned long copies = 0;     // copies from a Pixmap behind a window onto it
+  unsigned long serverCopies = 0;  // frames of a server-drawn bitmap copied onto a window
 };
 
 struct XWindowRecord {
@@ -47,9 +60,6 @@ struct XWindowRecord {
   // The shared image lent to the client surface as its pixels that was put
   // last, when the surface has one: then `frame` is not used.
   std::shared_ptr<LentImage> lent;
-  // The lent bitmap image put into this window last, straight from the
-  // bitmap's memory: the completion of that put frees it.
-  std::weak_ptr<LentImage> shownFrom;
   HWND focusShown = nullptr;  // the focus whose mark was last drawn
 
   XWindowRecord() = default;
@@ -92,20 +102,18 @@ struct State {
   // and again after the keyboard's mapping changed.
   unsigned altGrMask = 0;
   bool altGrMaskKnown = false;
-  // The box of the last image put into a window and the count of puts,
-  // so that tests can see how much a paint sends; nothing reads them.
-  RECT lastPut{0, 0, 0, 0};
-  unsigned long puts = 0;
-  unsigned long putPixels = 0;  // the pixels of every put, summed
-  unsigned long straightPuts = 0;  // puts straight from a bitmap's memory
-  unsigned long shapeShows = 0;   // transfers shown by drawing shapes
-  unsigned long shapesDrawn = 0;  // the shapes they drew, summed
-  // Shapes drawn by the server (X11Shapes.cpp): whether its lines come out
-  // as the rasteriser's (0: not checked yet, 1: yes, -1: no), per octant
-  // whether a line must be sent reversed for that, and the GC they use.
+  // A shared-memory put asked for a completion event not read yet: a wait
+  // that ends within a frame anyway sleeps through it rather than wake for
+  // it on its own (WaitEvents).
+  bool completionComing = false;
+  // The server's drawing (X11Draw.cpp): whether its lines come out as the
+  // rasteriser's (0: not checked yet, 1: yes, -1: no), and per octant
+  // whether a line must be sent reversed for that.
   int lineCheck = 0;
   bool lineReversed[8] = {};
-  GC shapeGc = nullptr;
+  // What paints sent, so that tests can see how much a paint costs;
+  // nothing else reads it.
+  PaintStats stats;
 };
 
 State& Get();
@@ -141,37 +149,40 @@ void SyncGeometry(XWindowRecord& w);
 // ---- implemented in X11Paint.cpp ----
 // An RGB colour as a pixel value of the server's visual.
 unsigned long ServerPixel(const State& st, uint32_t rgb);
+// The order a clip of `rects` is given to the server in: YXBanded (the
+// fastest for it) when they are banded as the core makes them, else
+// Unsorted.
+int ClipOrder(const std::vector<XRectangle>& rects);
 void WindowPainted(HWND window, const RECT& rect);
 void WindowPaintedBands(HWND window, const RECT* boxes, int count);
 // Shows the whole client area again (Expose, focus marks of dialogs).
 void Repaint(XWindowRecord& w);
 void FreeFrame(Frame& frame);
-// The X window shows all of its client surface `s`, straight from its
-// shared image: mapped, and nothing missed since its last whole put.
-bool ShowsItsSurface(const XWindowRecord& rec, const platform::detail::Surface& s);
 // Shared memory for the client surface of `window`, which the X window
 // then shows without a copy; null when the server cannot share it or its
 // pixels have another layout than the surface's.
 std::shared_ptr<platform::detail::LentPixels> LendPixels(HWND window, int width, int height);
-// The same for a memory bitmap, which WindowShownFrom then puts into a
-// window straight from that memory.
-std::shared_ptr<platform::detail::LentPixels> LendBitmapPixels(int width, int height);
-bool WindowShownFrom(HWND window, platform::detail::LentPixels& source, const RECT* boxes,
-                     int count);
 // The connection is closed or broke: lent images still alive make no more
 // requests.
 void ConnectionEnded();
+// The count of connections made, which names the one open now.
+uint64_t CurrentConnection();
 // The server finished reading the shared image of an X window for the
 // put request with sequence number `serial`.
 void ShmCompleted(Window xid, unsigned long serial);
 // Redraws a dialog whose focused control changed since it was drawn.
 void RefreshFocusMarks();
 
-// ---- implemented in X11Shapes.cpp ----
-// Whether the server draws lines as the rasteriser does (checked once).
-bool DrawsShapes();
-bool WindowDrawn(HWND window, const platform::detail::Shape* shapes, int count,
-                   const RECT& clip);
+// ---- implemented in X11Draw.cpp ----
+// Gives a bitmap for the frames of `window` the server driver: its pixels
+// in a Pixmap, drawn by the server's requests. False where the server's
+// lines are not ours or TESRA_DRAW=raster.
+bool AdoptBitmap(HWND window, platform::detail::Surface* bitmap);
+// Whether the server draws lines as the rasteriser does (checked once per
+// connection).
+bool ServerDrawsOurPixels();
+// Frees the drawing's GCs before the connection closes.
+void FreeDrawingGcs();
 
 // ---- implemented in X11Events.cpp ----
 bool WaitEvents(DWORD timeoutMs);

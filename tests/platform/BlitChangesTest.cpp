@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Raster.h"
+#include "platform/draw/RasterDriver.h"
 #include "tests/platform/SeededInts.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Raster.h"
+#include "platform/draw/RasterDriver.h"
 #include "tests/platform/SeededInts.h"
 
 namespace {
@@ -44,7 +44,7 @@ TEST(DamageTest, HoldsEveryPixelWritten) {
   Surface s(97, 71);
   for (int round = 0; round < 600; ++round) {
     const Surface before = s;
-    s.damage.Clear();
+    s.changes.damage.Clear();
     const int shapes = rnd(1, 12);
     for (int i = 0; i < shapes; ++i) {
       const uint32_t ink = static_cast<uint32_t>(rnd(1, 7)) * 0x00203040u;
@@ -67,7 +67,7 @@ TEST(DamageTest, HoldsEveryPixelWritten) {
     for (int y = 0; y < s.height; ++y) {
       for (int x = 0; x < s.width; ++x) {
         if (s.Row(y)[x] == before.Row(y)[x]) continue;
-        ASSERT_TRUE(InDamage(s.damage, x, y)) << "round " << round << ": pixel " << x << "," << y;
+        ASSERT_TRUE(InDamage(s.changes.damage, x, y)) << "round " << round << ": pixel " << x << "," << y;
       }
     }
   }
@@ -80,7 +80,7 @@ TEST(DamageTest, ASlantedLineLeavesAThinTrail) {
     RasterLine(s, 799, 10, 0, 400, width, 0x00FFFFFFu, nullptr);
     // The boxes of the two lines hold 1.0 million pixels; their pixels
     // number about 1,700 per pen width.
-    EXPECT_LT(DamageArea(s.damage), 30000 * width) << "width " << width;
+    EXPECT_LT(DamageArea(s.changes.damage), 30000 * width) << "width " << width;
   }
 }
 

@@ -1,5 +1,5 @@
 // The rasteriser's fast paths against plain reference loops that apply the
-// pixel rules of platform/Raster.h one pixel at a time: lines whose nib
+// pixel rules of platform/draw/RasterDriver.h one pixel at a time: lines whose nib
 // passes in and out of the surface, pens wider than two pixels, polygons
 // with far corners under both fill rules, long rows of any colour, block
 // transfers within one surface, and the box each call reports as touched.
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Raster.h"
+#include "platform/draw/RasterDriver.h"
 #include "platform/Win32.h"
 #include "platform/headless/Headless.h"
 #include "tests/platform/SeededInts.h"

@@ -9,29 +9,10 @@
 
 #include "numeric/Gamma.h"
 #include "polytope/polytope.h"
+#include "tests/polytope/Faces.h"
 
 namespace polytope {
 namespace {
-
-// "0-", "2+", ...: a face's facets by number and sign.
-std::vector<std::string> Facets(const PComplex& p, int k, int f) {
-  std::vector<std::string> out;
-  const Face& face = p.faceLists[k].faces[f];
-  for (int i = 0; i < face.count; ++i) {
-    out.push_back(std::to_string(p.faceLists[k - 1].IndexOf(face.facets[i].face)) +
-                  (face.facets[i].sign > 0 ? "+" : "-"));
-  }
-  return out;
-}
-
-// The vertex numbers of a face (of a complex of at most 64 vertices): the
-// bases of all 0-faces below it.
-std::uint64_t VertexSet(const PComplex& p, const Face& f) {
-  if (f.count == 0) return std::uint64_t{1} << f.base;
-  std::uint64_t set = 0;
-  for (int i = 0; i < f.count; ++i) set |= VertexSet(p, *f.facets[i].face);
-  return set;
-}
 
 TEST(HyperCubeTest, FaceCounts) {
   for (int n = 1; n <= 7; ++n) {
@@ -101,7 +82,7 @@ TEST(HyperCubeTest, TesseractCells) {
 
   // Cell 2c fixes axis c at -1, cell 2c+1 at +1.
   for (int c = 0; c < 8; ++c) {
-    const std::uint64_t set = VertexSet(p, p.faceLists[3].faces[c]);
+    const std::uint64_t set = VertexSet(p.faceLists[3].faces[c]);
     for (int v = 0; v < 16; ++v) {
       const bool on = ((v >> (c / 2)) & 1) == (c % 2);
       EXPECT_EQ(((set >> v) & 1) != 0, on) << "cell " << c << " vertex " << v;
@@ -150,7 +131,7 @@ TEST(HyperCubeTest, StructureOfEveryDimension) {
           EXPECT_EQ(v[freeAxes[f / 2]], f % 2 ? 1.0 : -1.0) << n << " " << i << " " << k;
         }
         EXPECT_EQ(face.base, face.facets[0].face->base);
-        EXPECT_NE((VertexSet(p, face) >> face.base) & 1, 0u);
+        EXPECT_NE((VertexSet(face) >> face.base) & 1, 0u);
         if (i == 1 && n >= 3) {
           EXPECT_EQ(face.facets[0].sign, -1);
           EXPECT_EQ(face.facets[1].sign, 1);

@@ -14,28 +14,12 @@
 
 #include "numeric/Gamma.h"
 #include "polytope/polytope.h"
+#include "tests/polytope/Faces.h"
 #include "tests/polytope/InTempDir.h"
 #include "tests/support/Child.h"
 
 namespace polytope {
 namespace {
-
-std::vector<std::string> Facets(const PComplex& p, int k, int f) {
-  std::vector<std::string> out;
-  const Face& face = p.faceLists[k].faces[f];
-  for (int i = 0; i < face.count; ++i) {
-    out.push_back(std::to_string(p.faceLists[k - 1].IndexOf(face.facets[i].face)) +
-                  (face.facets[i].sign > 0 ? "+" : "-"));
-  }
-  return out;
-}
-
-unsigned VertexSet(const Face& f) {
-  if (f.count == 0) return 1u << f.base;
-  unsigned set = 0;
-  for (int i = 0; i < f.count; ++i) set |= VertexSet(*f.facets[i].face);
-  return set;
-}
 
 double Distance(const linalg::Column& a, const linalg::Column& b) {
   double sum = 0;

@@ -186,14 +186,123 @@ TEST_P(SaverPixelsTest, FullScreenShowsShadedTesseractAndOSwitchesToWireFrame) {
   EXPECT_TRUE(saver.Running()) << "O is a command key and keeps the saver running";
 }
 
-// Shared memory and the socket; the server's own layout of 24 bits in 32,
-// and layouts that are converted pixel by pixel.
+// Shared memory and the socket; the server's own layout of 24 bits in 32
+// (where the server draws the frames, or, with TESRA_DRAW=raster, our
+// rasteriser), and layouts that are converted pixel by pixel.
 INSTANTIATE_TEST_SUITE_P(Paths, SaverPixelsTest,
                          ::testing::Values(PixelPath{"shm", 24, "TESRA_X11_NO_SHM"},
+                                           PixelPath{"raster", 24, "TESRA_DRAW=raster"},
                                            PixelPath{"plain", 24, "TESRA_X11_NO_SHM=1"},
                                            PixelPath{"depth30", 30, "TESRA_X11_NO_SHM"},
                                            PixelPath{"depth16", 16, "TESRA_X11_NO_SHM"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- whole frames ----
+
+// Another client that reads the saver's window as fast as it can must only
+// ever find a finished frame, never one erased and partly redrawn nor one
+// whose top rows are new and bottom rows old. A capture is judged against
+// the distinct captures before and after it: a partial frame is made of
+// their pixels (and of black where it was erased), while a frame of its
+// own, the picture having turned, lights pixels that neither has.
+struct FramesCase {
+  const char* name;
+  bool wire;
+  std::vector<std::string> env;
+};
+
+void PrintTo(const FramesCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WholeFramesTest : public SaverX11Test, public ::testing::WithParamInterface<FramesCase> {
+ protected:
+  WholeFramesTest() {
+    width_ = 640;
+    height_ = 360;
+  }
+};
+
+// True when every lit pixel of `c` is that of `p` or of `n` at its place.
+bool MadeOfNeighbours(const std::vector<uint32_t>& p, const std::vector<uint32_t>& c,
+                      const std::vector<uint32_t>& n) {
+  for (size_t i = 0; i < c.size(); ++i)
+    if (c[i] != 0 && c[i] != p[i] && c[i] != n[i]) return false;
+  return true;
+}
+
+TEST_P(WholeFramesTest, AnotherClientOnlyEverCapturesWholeFrames) {
+  Program saver;
+  std::vector<std::string> env = GetParam().env;
+  StartSaver(saver, env);
+  const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), kSaverTitle, 0);
+  ASSERT_NE(w, 0u);
+  if (GetParam().wire) {
+    ASSERT_TRUE(Tool({"key", "o"}));
+    const auto start = std::chrono::steady_clock::now();
+    while (tesra_test::LitShare(tesra_test::GrabAll(d(), w)) >= 0.02)
+      ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kStartMs))
+          << "the wire frame did not come";
+  }
+  // At least this many captures over at least this many distinct frames;
+  // a loaded machine makes fewer of both per second, so only the deadline
+  // is in time.
+  constexpr int kCaptures = 3000, kFrames = 60;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  std::vector<uint32_t> prev, cur, next;
+  auto capture = [&](std::vector<uint32_t>* out) {
+    XImage* image = XGetImage(d(), w, 0, 0, static_cast<unsigned>(width_),
+                              static_cast<unsigned>(height_), AllPlanes, ZPixmap);
+    if (!image) return false;
+    out->resize(static_cast<size_t>(width_) * height_);
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x)
+        (*out)[static_cast<size_t>(y) * width_ + x] =
+            static_cast<uint32_t>(XGetPixel(image, x, y)) & 0x00FFFFFFu;
+    XDestroyImage(image);
+    return true;
+  };
+  int captures = 0, frames = 0, partial = 0;
+  ASSERT_TRUE(capture(&prev));
+  ASSERT_TRUE(capture(&cur));
+  while ((captures < kCaptures || frames < kFrames) && std::chrono::steady_clock::now() < deadline) {
+    ASSERT_TRUE(capture(&next));
+    ++captures;
+    if (next == cur) continue;
+    if (cur != prev) {
+      ++frames;
+      if (MadeOfNeighbours(prev, cur, next)) {
+        if (partial == 0) {
+          platform::Image shot;
+          shot.width = width_;
+          shot.height = height_;
+          shot.pixels = cur;
+          Shot(shot, std::string("partial-frame-") + GetParam().name);
+        }
+        ++partial;
+      }
+    }
+    std::swap(prev, cur);
+    std::swap(cur, next);
+  }
+  EXPECT_GE(frames, kFrames) << "the saver showed too few frames to judge";
+  EXPECT_EQ(partial, 0) << partial << " of " << frames << " frames seen in " << captures
+                        << " captures were partial";
+  EXPECT_TRUE(saver.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, WholeFramesTest,
+    ::testing::Values(
+        FramesCase{"server_wire_shm", true, {"TESRA_X11_NO_SHM", "TESRA_DRAW"}},
+        FramesCase{"server_opaque_shm", false, {"TESRA_X11_NO_SHM", "TESRA_DRAW"}},
+        FramesCase{"server_wire_plain", true, {"TESRA_X11_NO_SHM=1", "TESRA_DRAW"}},
+        FramesCase{"server_opaque_plain", false, {"TESRA_X11_NO_SHM=1", "TESRA_DRAW"}},
+        FramesCase{"raster_wire_shm", true, {"TESRA_X11_NO_SHM", "TESRA_DRAW=raster"}},
+        FramesCase{"raster_opaque_shm", false, {"TESRA_X11_NO_SHM", "TESRA_DRAW=raster"}},
+        FramesCase{"raster_wire_plain", true, {"TESRA_X11_NO_SHM=1", "TESRA_DRAW=raster"}},
+        FramesCase{"raster_opaque_plain", false, {"TESRA_X11_NO_SHM=1", "TESRA_DRAW=raster"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaverX11Test, CloseTriggersEndTheSaverWithCodeZero) {
   struct Trigger {

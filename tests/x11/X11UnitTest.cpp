@@ -18,7 +18,7 @@
 
 // After gtest: Xlib defines macros (None, Bool) that its headers use as names.
 #include "platform/GdiStore.h"
-#include "platform/Raster.h"
+#include "platform/draw/RasterDriver.h"
 #include "platform/x11/X11State.h"
 #include "tests/platform/SeededInts.h"
 
@@ -237,7 +237,10 @@ class X11DisplayTest : public ::testing::Test {
     ASSERT_NE(xvfb_, nullptr) << "Xvfb did not start";
     setenv("DISPLAY", xvfb_->Name().c_str(), 1);
   }
-  void TearDown() override { unsetenv("TESRA_X11_NO_SHM"); }
+  void TearDown() override {
+    unsetenv("TESRA_X11_NO_SHM");
+    unsetenv("TESRA_DRAW");
+  }
 
   static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_KEYDOWN || m == WM_KEYUP || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP)
@@ -378,17 +381,17 @@ TEST_F(X11DisplayTest, APaintAfterTheFirstFramesSendsOnlyTheBoxItChanged) {
     const HWND w = MappedWindow(200, 150);
     ASSERT_NE(w, nullptr);
     HDC dc = GetDC(w);
-    const unsigned long before = st.puts;
+    const unsigned long before = st.stats.puts;
     SetPixel(dc, 20, 30, RGB(255, 0, 0));
-    EXPECT_EQ(st.puts, before + 1);
-    EXPECT_EQ(st.lastPut.left, 20);
-    EXPECT_EQ(st.lastPut.top, 30);
-    EXPECT_EQ(st.lastPut.right, 21);
-    EXPECT_EQ(st.lastPut.bottom, 31);
+    EXPECT_EQ(st.stats.puts, before + 1);
+    EXPECT_EQ(st.stats.lastPut.left, 20);
+    EXPECT_EQ(st.stats.lastPut.top, 30);
+    EXPECT_EQ(st.stats.lastPut.right, 21);
+    EXPECT_EQ(st.stats.lastPut.bottom, 31);
     const RECT box{50, 60, 90, 70};
     FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    EXPECT_EQ(st.lastPut.right - st.lastPut.left, 40);
-    EXPECT_EQ(st.lastPut.bottom - st.lastPut.top, 10);
+    EXPECT_EQ(st.stats.lastPut.right - st.stats.lastPut.left, 40);
+    EXPECT_EQ(st.stats.lastPut.bottom - st.stats.lastPut.top, 10);
     // With shared memory the surface drew into the image that was put.
     EXPECT_EQ(platform::x11::Find(w)->lent != nullptr, st.shmAvailable);
     ReleaseDC(w, dc);
@@ -398,9 +401,11 @@ TEST_F(X11DisplayTest, APaintAfterTheFirstFramesSendsOnlyTheBoxItChanged) {
 
 // A block transfer whose changes lie far apart sends only the rows and
 // columns around each (through a clip, one put, with shared memory; a put
-// per box through the socket), not the box around them all, and the server's
+// per box through the socket, then one copy), not the box around them all, and the server's
 // window then holds exactly the window's pixels.
 TEST_F(X11DisplayTest, ABlockTransferSendsWhatItChangedApart) {
+  // Pixels of a bitmap drawn in this process, as the raster driver has them.
+  setenv("TESRA_DRAW", "raster", 1);
   for (const char* noShm : {"0", "1"}) {
     SCOPED_TRACE(std::string("TESRA_X11_NO_SHM=") + noShm);
     setenv("TESRA_X11_NO_SHM", noShm, 1);
@@ -419,13 +424,18 @@ TEST_F(X11DisplayTest, ABlockTransferSendsWhatItChangedApart) {
     SelectObject(mem, pen);
     MoveToEx(mem, 100, 20, nullptr);
     LineTo(mem, 300, 280);
-    const unsigned long puts = st.puts, pixels = st.putPixels;
+    const unsigned long puts = st.stats.puts, pixels = st.stats.putPixels;
+    const unsigned long copies = st.stats.copies;
     BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
     if (st.shmAvailable) {
-      EXPECT_EQ(st.puts, puts + 1);
+      EXPECT_EQ(st.stats.puts, puts + 1);
+    } else {
+      // The boxes went into the Pixmap behind the window, which one copy
+      // then showed.
+      EXPECT_EQ(st.stats.copies, copies + 1);
     }
     // The line's box holds 52,000 pixels; what was sent follows the line.
-    EXPECT_LT(st.putPixels - pixels, 6000u);
+    EXPECT_LT(st.stats.putPixels - pixels, 6000u);
     EXPECT_EQ(GetPixel(dc, 390, 290), RGB(0, 255, 0));
     XSync(st.display, False);
     const platform::Image shown =
@@ -447,12 +457,12 @@ TEST_F(X11DisplayTest, ABlockTransferSendsWhatItChangedApart) {
   }
 }
 
-// A large bitmap copied onto a window that already shows it goes to the
-// server straight from the bitmap's shared memory; the window's own memory
-// is then written only when something reads it: from the server while the
-// bitmap is being drawn on, from the bitmap when the server lost the
-// pixels (a window covered them), and by the program when neither has them.
-TEST_F(X11DisplayTest, ACopyOfABitmapIsShownFromTheBitmapsMemory) {
+// With the raster driver, a large bitmap copied onto a window reaches the
+// server whole; a bitmap drawn on but not copied leaves the window as it
+// was; and what the server loses (a window covered it) comes back from the
+// window's own pixels, also once the bitmap is gone.
+TEST_F(X11DisplayTest, ACopyOfABitmapReachesTheWindowAndComesBackAfterAnExpose) {
+  setenv("TESRA_DRAW", "raster", 1);
   Canvas canvas;
   ASSERT_NO_FATAL_FAILURE(OpenCanvas(&canvas, 400, 300));
   const platform::x11::State& st = platform::x11::Get();
@@ -484,9 +494,7 @@ TEST_F(X11DisplayTest, ACopyOfABitmapIsShownFromTheBitmapsMemory) {
   EXPECT_EQ(Differing(shown(), bitmapPixels()), 0);
 
   draw(10, 20, 390, 280);
-  const unsigned long straight = st.straightPuts;
   BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
-  EXPECT_EQ(st.straightPuts, straight + 1);
   const platform::Image first = bitmapPixels();
   EXPECT_EQ(Differing(shown(), first), 0);
 
@@ -496,7 +504,6 @@ TEST_F(X11DisplayTest, ACopyOfABitmapIsShownFromTheBitmapsMemory) {
 
   draw(390, 20, 10, 280);
   BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
-  EXPECT_EQ(st.straightPuts, straight + 2);
   const platform::Image second = bitmapPixels();
   EXPECT_GT(Differing(second, first), 0);
   EXPECT_EQ(Differing(shown(), second), 0);
@@ -508,29 +515,42 @@ TEST_F(X11DisplayTest, ACopyOfABitmapIsShownFromTheBitmapsMemory) {
   BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
   EXPECT_EQ(Differing(shown(), bitmapPixels()), 0);
 
-  // Without the bitmap the program is asked to paint.
+  // Without the bitmap the window's pixels still hold the last copy.
+  const platform::Image last = bitmapPixels();
   DeleteDC(mem);
   DeleteObject(bitmap);
-  paints_ = 0;
   CoverAndUncover(RECT{0, 0, 400, 300});
-  EXPECT_GT(paints_, 0);
+  EXPECT_EQ(Differing(shown(), last), 0);
 
   DeleteObject(pen);
   ReleaseDC(w, dc);
   DestroyWindow(w);
 }
 
-// A wire frame on a large bitmap, copied onto a window that shows it, is
-// drawn by the server as lines: erased by its lines again in black, then
-// drawn anew with pens of every width in every direction, through lines
-// that cross the bitmap's edges and copies of parts of it. Whatever the
-// server drew must be the rasteriser's pixels.
-TEST_F(X11DisplayTest, LinesOfABitmapAreDrawnByTheServerPixelForPixel) {
+// A wire frame on a large bitmap, copied onto a window: erased by its
+// lines again in black, then drawn anew with pens of every width in every
+// direction, through lines that cross the bitmap's edges and copies of
+// parts of it. The server's window must show the rasteriser's pixels.
+class X11DrawersTest : public X11DisplayTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // The bitmap is the server's (a Pixmap) or ours, as the parameter says.
+  void SetUp() override {
+    X11DisplayTest::SetUp();
+    setenv("TESRA_DRAW", GetParam(), 1);
+  }
+  static void ExpectDriver(HBITMAP bitmap) {
+    const auto o = platform::detail::FindGdiObject(bitmap);
+    ASSERT_TRUE(o && o->surface);
+    EXPECT_STREQ(platform::detail::DriverOf(*o->surface).name, GetParam());
+  }
+};
+
+TEST_P(X11DrawersTest, LinesOfABitmapReachTheWindowPixelForPixel) {
   Canvas canvas;
   ASSERT_NO_FATAL_FAILURE(OpenCanvas(&canvas, 400, 300));
+  ExpectDriver(canvas.bitmap);
   const platform::x11::State& st = platform::x11::Get();
   const auto& [w, xid, dc, mem, bitmap] = canvas;
-  ASSERT_EQ(st.lineCheck, 1) << "the server's lines are not ours";
   struct Line {
     POINT a, b;
     HPEN pen, black;
@@ -543,8 +563,7 @@ TEST_F(X11DisplayTest, LinesOfABitmapAreDrawnByTheServerPixelForPixel) {
   }
   tesra_test::SeededInts rnd{2027};
   std::vector<Line> last;
-  // The same lines written at once, as the rasteriser sets them; reading
-  // the bitmap itself would write its lines out.
+  // The same lines as the rasteriser sets them on a surface of its own.
   platform::detail::Surface reference(400, 300);
   auto stroke = [&](const Line& l, HPEN pen) {
     SelectObject(mem, pen);
@@ -558,8 +577,7 @@ TEST_F(X11DisplayTest, LinesOfABitmapAreDrawnByTheServerPixelForPixel) {
     XSync(st.display, False);
     return tesra_test::Grab(st.display, xid, 0, 0, 400, 300);
   };
-  const unsigned long shows = st.shapeShows;
-  unsigned long puts = 0, split = 0;
+  const unsigned long putsBefore = st.stats.puts, copiesBefore = st.stats.serverCopies;
   for (int frame = 0; frame < 40; ++frame) {
     SCOPED_TRACE(frame);
     for (const Line& l : last) stroke(l, l.black);
@@ -577,10 +595,8 @@ TEST_F(X11DisplayTest, LinesOfABitmapAreDrawnByTheServerPixelForPixel) {
       stroke(l, l.pen);
       last.push_back(l);
     }
-    if (frame == 1) puts = st.puts;
     if (frame % 5 == 3) {
-      // In two parts: a line crossing between them makes the second a put.
-      ++split;
+      // In two parts.
       BitBlt(dc, 0, 0, 200, 300, mem, 0, 0, SRCCOPY);
       BitBlt(dc, 200, 0, 200, 300, mem, 200, 0, SRCCOPY);
     } else {
@@ -592,15 +608,29 @@ TEST_F(X11DisplayTest, LinesOfABitmapAreDrawnByTheServerPixelForPixel) {
     want.pixels = reference.pixels;
     ASSERT_EQ(Differing(shown(), want), 0);
     if (frame == 20) {
-      // A window over it and away: the lines come back from the bitmap.
+      // A window over it and away: the lines come back from the window's
+      // own pixels, or, where the server drew them there, the program is
+      // asked to paint and copies its bitmap again.
+      paints_ = 0;
       CoverAndUncover(RECT{50, 40, 350, 240});
+      if (std::string(GetParam()) == "x11") {
+        EXPECT_GT(paints_, 0);
+        BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
+      }
       ASSERT_EQ(Differing(shown(), want), 0) << "an exposed part was not drawn again";
-      puts = st.puts;
     }
   }
-  // After the first frames, every copy drew lines and put no pixels.
-  EXPECT_GE(st.shapeShows, shows + 38);
-  EXPECT_LE(st.puts, puts + split);
+  // A bitmap on the server reaches the window only by copies on the
+  // server: no pixel went through this process.
+  if (std::string(GetParam()) == "x11") {
+    EXPECT_GE(st.stats.serverCopies, copiesBefore + 40);
+    EXPECT_EQ(st.stats.puts, putsBefore);
+  }
+  // Its pixels read back one by one, as from ours.
+  for (int i = 0; i < 200; ++i) {
+    const int x = rnd(0, 399), y = rnd(0, 299);
+    ASSERT_EQ(platform::detail::ToPixel(GetPixel(mem, x, y)), reference.Row(y)[x]) << x << "," << y;
+  }
   platform::Image bitmapPixels;
   ASSERT_TRUE(platform::CaptureBitmap(bitmap, &bitmapPixels));
   EXPECT_EQ(Differing(shown(), bitmapPixels), 0);
@@ -610,10 +640,11 @@ TEST_F(X11DisplayTest, LinesOfABitmapAreDrawnByTheServerPixelForPixel) {
 
 // Opaque frames on a large bitmap (the last picture's box erased in black,
 // then faces in either fill rule, some crossing themselves, and corners
-// beyond the edges) are filled by the server as the rasteriser fills them.
-TEST_F(X11DisplayTest, FacesOfABitmapAreFilledByTheServerPixelForPixel) {
+// beyond the edges) reach the window as the rasteriser fills them.
+TEST_P(X11DrawersTest, FacesOfABitmapReachTheWindowPixelForPixel) {
   Canvas canvas;
   ASSERT_NO_FATAL_FAILURE(OpenCanvas(&canvas, 400, 300));
+  ExpectDriver(canvas.bitmap);
   const platform::x11::State& st = platform::x11::Get();
   const auto& [w, xid, dc, mem, bitmap] = canvas;
   SelectObject(mem, GetStockObject(NULL_PEN));
@@ -624,8 +655,6 @@ TEST_F(X11DisplayTest, FacesOfABitmapAreFilledByTheServerPixelForPixel) {
     for (POINT& p : face) p = POINT{rnd(-30, 430), rnd(-30, 330)};
   RECT box{0, 0, 400, 300};
   const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  const unsigned long shows = st.shapeShows;
-  unsigned long puts = 0;
   for (int frame = 0; frame < 30; ++frame) {
     SCOPED_TRACE(frame);
     FillRect(mem, &box, black);
@@ -652,7 +681,6 @@ TEST_F(X11DisplayTest, FacesOfABitmapAreFilledByTheServerPixelForPixel) {
       platform::detail::RasterPolygon(reference, face, n, winding,
                                       platform::detail::ToPixel(colour), nullptr);
     }
-    if (frame == 1) puts = st.puts;
     BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
     platform::Image want;
     want.width = 400;
@@ -661,10 +689,11 @@ TEST_F(X11DisplayTest, FacesOfABitmapAreFilledByTheServerPixelForPixel) {
     XSync(st.display, False);
     ASSERT_EQ(Differing(tesra_test::Grab(st.display, xid, 0, 0, 400, 300), want), 0);
   }
-  EXPECT_GE(st.shapeShows, shows + 28);
-  EXPECT_EQ(st.puts, puts);
   CloseCanvas(canvas);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, X11DrawersTest, ::testing::Values("x11", "raster"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // What the window sees of `xdotool key <key>`: the messages of the keys
 // going down, and whether any message came at all.

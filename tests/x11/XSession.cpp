@@ -1,6 +1,8 @@
 // Support of the X11 end-to-end tests (tests/x11/XSession.h).
 #include "tests/x11/XSession.h"
 
+#include "tests/support/HostWindow.h"
+
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -284,17 +286,7 @@ bool WaitForImage(Display* display, Window window,
 }
 
 Window MakeHostWindow(Display* display, int width, int height, const char* name) {
-  XSetWindowAttributes a{};
-  a.background_pixel = BlackPixel(display, DefaultScreen(display));
-  a.override_redirect = True;
-  const Window w =
-      XCreateWindow(display, DefaultRootWindow(display), 40, 30, static_cast<unsigned>(width),
-                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                    CWBackPixel | CWOverrideRedirect, &a);
-  XStoreName(display, w, name);
-  XMapRaised(display, w);
-  XSync(display, False);
-  return w;
+  return CreateHostWindow(display, 40, 30, width, height, name);
 }
 
 void Pause(int ms) {
