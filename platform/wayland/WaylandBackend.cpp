@@ -152,6 +152,9 @@ void Global(void*, wl_registry* registry, uint32_t name, const char* iface, uint
     st.outputManager = Bind<zxdg_output_manager_v1>(registry, name,
                                                     &zxdg_output_manager_v1_interface, version, 3);
     for (auto& o : st.outputs) WatchLogical(st, *o);
+  } else if (i == wp_fractional_scale_manager_v1_interface.name) {
+    st.fractionalScale = Bind<wp_fractional_scale_manager_v1>(
+        registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
   } else if (i == wp_viewporter_interface.name) {
     st.viewporter = Bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
   } else if (i == wl_output_interface.name) {
@@ -325,6 +328,7 @@ void Close(State& st) {
   if (st.cursorTheme) wl_cursor_theme_destroy(st.cursorTheme);
   for (auto& o : st.outputs) DropOutput(*o);
   st.outputs.clear();
+  if (st.fractionalScale) wp_fractional_scale_manager_v1_destroy(st.fractionalScale);
   if (st.viewporter) wp_viewporter_destroy(st.viewporter);
   if (st.outputManager) zxdg_output_manager_v1_destroy(st.outputManager);
   if (st.layerShell) zwlr_layer_shell_v1_destroy(st.layerShell);
@@ -381,13 +385,18 @@ State& Get() {
 
 RECT OutputRect(const Output& o) {
   const State& st = Get();
+  // Corners at the logical place times a whole scale no output exceeds.
   int greatest = 1;
   for (const auto& other : st.outputs)
-    if (other->done) greatest = std::max(greatest, other->scale);
+    if (other->done)
+      greatest = std::max(greatest, other->fraction > 0 ? (other->fraction + 119) / 120
+                                                         : other->scale);
   const int lw = o.logicalKnown && o.logicalWidth > 0 ? o.logicalWidth : o.modeWidth / o.scale;
   const int lh = o.logicalKnown && o.logicalHeight > 0 ? o.logicalHeight : o.modeHeight / o.scale;
   const int left = o.x * greatest, top = o.y * greatest;
-  return RECT{left, top, left + std::max(1, lw * o.scale), top + std::max(1, lh * o.scale)};
+  const int w = o.fraction > 0 ? ScaledSize(lw, o.fraction) : lw * o.scale;
+  const int h = o.fraction > 0 ? ScaledSize(lh, o.fraction) : lh * o.scale;
+  return RECT{left, top, left + std::max(1, w), top + std::max(1, h)};
 }
 
 void Layout(std::vector<MonitorDesc>* out, std::vector<Output*>* order) {
@@ -400,7 +409,7 @@ void Layout(std::vector<MonitorDesc>* out, std::vector<Output*>* order) {
                               [](const Output* o) { return o->x == 0 && o->y == 0; });
   if (primary != done.end()) std::rotate(done.begin(), primary, primary + 1);
   for (Output* o : done) {
-    if (out) out->push_back({OutputRect(*o), 96 * o->scale});
+    if (out) out->push_back({OutputRect(*o), OutputDpi(*o)});
     if (order) order->push_back(o);
   }
 }

@@ -27,15 +27,20 @@ namespace {
 using platform::detail::FindWindowRecord;
 using platform::detail::Surface;
 
-constexpr size_t kMaxBoxes = 32;
+// The damage of a commit: a few boxes, since the compositor's cost grows
+// with their count. What a buffer misses: the paints' own boxes, up to
+// many (a wire frame at 1080p brings some 400 small spans, a fifth of the
+// area of the box around them), so that it copies no more than changed.
+constexpr size_t kMaxDamage = 32;
+constexpr size_t kMaxStale = 4096;
 constexpr size_t kMaxBuffers = 3;
 
 // Adds a box to a list, which becomes the box around all of them when it
-// grows long.
-void AddBox(std::vector<RECT>* boxes, const RECT& box) {
+// grows past `limit`.
+void AddBox(std::vector<RECT>* boxes, const RECT& box, size_t limit) {
   if (box.right <= box.left || box.bottom <= box.top) return;
   boxes->push_back(box);
-  if (boxes->size() <= kMaxBoxes) return;
+  if (boxes->size() <= limit) return;
   RECT all = (*boxes)[0];
   for (const RECT& b : *boxes) all = Around(all, b);
   boxes->assign(1, all);
@@ -129,7 +134,8 @@ void Note(HWND handle, const RECT* boxes, int count) {
       const RECT inside =
           Common(Moved(boxes[i], -v->source.left, -v->source.top), RECT{0, 0, w, h});
       if (Empty(inside)) continue;
-      AddBox(&v->pending, inside);
+      AddBox(&v->pending, inside, kMaxDamage);
+      for (auto& b : v->buffers) AddBox(&b->stale, inside, kMaxStale);
       v->dirty = true;
     }
     Flush(*v);
@@ -140,7 +146,9 @@ void Note(HWND handle, const RECT* boxes, int count) {
 }  // namespace
 
 void Invalidate(View& v) {
-  v.pending.assign(1, RECT{0, 0, v.source.right - v.source.left, v.source.bottom - v.source.top});
+  const RECT all{0, 0, v.source.right - v.source.left, v.source.bottom - v.source.top};
+  v.pending.assign(1, all);
+  for (auto& b : v.buffers) b->stale.assign(1, all);
   v.dirty = true;
 }
 
@@ -178,8 +186,6 @@ void Flush(View& v) {
     Invalidate(v);
     free->stale.assign(1, v.pending[0]);
   }
-  for (auto& b : v.buffers)
-    for (const RECT& box : v.pending) AddBox(&b->stale, box);
   for (const RECT& box : free->stale) CopyBox(v, *s, *free, box);
   free->stale.clear();
   if (v.window->dialog) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "fractional-scale-v1-client.h"
 #include "platform/Win32.h"
 #include "viewporter-client.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
@@ -37,6 +38,9 @@ struct Output {
   wl_output* output = nullptr;
   zxdg_output_v1* xdgOutput = nullptr;
   int scale = 1;
+  // The preferred scale of its surfaces in 120ths (wp_fractional_scale_v1);
+  // 0 until one was told, and then it rules over `scale`.
+  int fraction = 0;
   int modeWidth = 0, modeHeight = 0;  // the current mode, in pixels
   int x = 0, y = 0;                   // logical position
   int logicalWidth = 0, logicalHeight = 0;
@@ -71,6 +75,7 @@ struct View {
   xdg_surface* xdgSurface = nullptr;
   xdg_toplevel* toplevel = nullptr;
   wp_viewport* viewport = nullptr;
+  wp_fractional_scale_v1* fractional = nullptr;
   RECT source{0, 0, 0, 0};  // client coordinates of the window
   int scale = 1;            // buffer scale
   int logicalWidth = 0, logicalHeight = 0;  // from the configure
@@ -108,6 +113,7 @@ struct State {
   zwlr_layer_shell_v1* layerShell = nullptr;
   zxdg_output_manager_v1* outputManager = nullptr;
   wp_viewporter* viewporter = nullptr;
+  wp_fractional_scale_manager_v1* fractionalScale = nullptr;
   wl_keyboard* keyboard = nullptr;
   wl_pointer* pointer = nullptr;
   xkb_context* xkb = nullptr;
@@ -161,6 +167,14 @@ inline bool Live() {
 void Layout(std::vector<platform::detail::MonitorDesc>* out, std::vector<Output*>* order);
 // The rectangle of one output in screen coordinates.
 RECT OutputRect(const Output& o);
+// Pixels of `logical` surface units at a scale of `fraction` 120ths.
+inline int ScaledSize(int logical, int fraction) {
+  return (logical * fraction + 60) / 120;
+}
+// Dots per inch of an output: 96 at 100 %.
+inline int OutputDpi(const Output& o) {
+  return o.fraction > 0 ? (96 * o.fraction + 60) / 120 : 96 * o.scale;
+}
 
 // ---- WaylandWindows.cpp ----
 bool WindowCreated(HWND window);

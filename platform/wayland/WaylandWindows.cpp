@@ -47,7 +47,11 @@ void Fit(View& v) {
     v.logicalWidth = std::max(1, w / v.scale);
     v.logicalHeight = std::max(1, h / v.scale);
   }
-  const bool exact = v.logicalWidth * v.scale == w && v.logicalHeight * v.scale == h;
+  // At a fractional scale the buffer has the output's real pixels and the
+  // viewport brings it to the surface's logical size.
+  const bool fractional = v.output && v.output->fraction > 0;
+  const bool exact =
+      !fractional && v.logicalWidth * v.scale == w && v.logicalHeight * v.scale == h;
   if (!exact && st.viewporter) {
     if (!v.viewport) v.viewport = wp_viewporter_get_viewport(st.viewporter, v.surface);
     wp_viewport_set_destination(v.viewport, v.logicalWidth, v.logicalHeight);
@@ -69,6 +73,20 @@ void Configured(View& v) {
 }
 
 void DropView(View* v);
+
+void PreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale) {
+  auto* v = static_cast<View*>(data);
+  Output* o = v->output;
+  const int fraction = std::clamp(static_cast<int>(scale), 1, 16 * 120);
+  if (!o || o->fraction == fraction) return;
+  // The output now has other real pixels: its surfaces, this one too, are
+  // made anew at them, as for a change of its integer scale.
+  o->fraction = fraction;
+  OutputRemoved(*o);
+  OutputAdded(*o);
+}
+
+const wp_fractional_scale_v1_listener kFractionalListener = {PreferredScale};
 
 void LayerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width,
                     uint32_t height) {
@@ -122,6 +140,13 @@ View* AddView(WlWindow& win, Output* o, const RECT& source, const std::string& t
   v->scale = o ? o->scale : 1;
   v->surface = wl_compositor_create_surface(st.compositor);
   wl_surface_set_user_data(v->surface, v.get());
+  // Only the saver's surfaces follow an output's fractional scale; it
+  // needs the viewporter to show their buffers at the logical size.
+  if (o && st.fractionalScale && st.viewporter) {
+    v->fractional = wp_fractional_scale_manager_v1_get_fractional_scale(st.fractionalScale,
+                                                                         v->surface);
+    wp_fractional_scale_v1_add_listener(v->fractional, &kFractionalListener, v.get());
+  }
   if (o && st.layerShell) {
     const uint32_t layer =
         win.root ? ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND : ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY;
@@ -218,6 +243,7 @@ View::~View() {
   if (frame) wl_callback_destroy(frame);
   FreeBuffers(*this);
   if (viewport) wp_viewport_destroy(viewport);
+  if (fractional) wp_fractional_scale_v1_destroy(fractional);
   if (layer) zwlr_layer_surface_v1_destroy(layer);
   if (toplevel) xdg_toplevel_destroy(toplevel);
   if (xdgSurface) xdg_surface_destroy(xdgSurface);

@@ -1,5 +1,5 @@
 // The parts of the Wayland back end that need no compositor: the layout of
-// outputs as monitors.
+// outputs as monitors, at integer and fractional scales.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -25,7 +25,9 @@ struct LayoutCase {
 
 // Outputs as the compositor announced them, in that order; no request is
 // ever made on their (absent) objects.
-std::vector<MonitorDesc> LayoutOf(const std::vector<OutputCase>& outputs) {
+// `fractions`: the preferred scale (120ths) of each output, 0 for none.
+std::vector<MonitorDesc> LayoutOf(const std::vector<OutputCase>& outputs,
+                                  const std::vector<int>& fractions = {}) {
   platform::wayland::State& st = platform::wayland::Get();
   st.outputs.clear();
   for (const OutputCase& c : outputs) {
@@ -40,6 +42,7 @@ std::vector<MonitorDesc> LayoutOf(const std::vector<OutputCase>& outputs) {
     o->modeWidth = c.modeWidth;
     o->modeHeight = c.modeHeight;
     o->done = true;
+    if (st.outputs.size() < fractions.size()) o->fraction = fractions[st.outputs.size()];
     st.outputs.push_back(std::move(o));
   }
   std::vector<MonitorDesc> out;
@@ -87,6 +90,42 @@ TEST(WaylandLayoutTest, OutputsBecomeMonitorsOfTheirRealPixelsThatNeverOverlap) 
             << i << " overlaps " << j;
       }
     }
+  }
+}
+
+// A fractional scale draws round(logical x scale) pixels, 1.0 is 96 dpi
+// (the pen widths follow it), and the corner of every output stays past
+// the pixels of the one before it.
+TEST(WaylandLayoutTest, FractionalScaleGivesRoundedRealPixelsAndItsDpi) {
+  struct Case {
+    int logicalWidth, logicalHeight, fraction;
+    int width, height, dpi;
+  };
+  const Case cases[] = {
+      {1536, 864, 150, 1920, 1080, 120},  // 1.25
+      {1280, 720, 180, 1920, 1080, 144},  // 1.5
+      {1097, 617, 210, 1920, 1080, 168},  // 1.75: 1919.75 and 1079.75 round up
+      {1366, 768, 240, 2732, 1536, 192},  // 2
+      {1367, 769, 150, 1709, 961, 120},   // odd sizes: 1708.75, 961.25
+      {1001, 3, 126, 1051, 3, 101},       // 1.05: 1051.05, 3.15
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fraction);
+    SCOPED_TRACE(c.logicalWidth);
+    // Beside it, to its right, an output at scale 1 of 800x600.
+    const std::vector<MonitorDesc> got =
+        LayoutOf({{0, 0, c.logicalWidth, c.logicalHeight, 2, true, 0, 0},
+                  {c.logicalWidth, 0, 800, 600, 1, true, 800, 600}},
+                 {c.fraction, 0});
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].rect.left, 0);
+    EXPECT_EQ(got[0].rect.top, 0);
+    EXPECT_EQ(got[0].rect.right, c.width);
+    EXPECT_EQ(got[0].rect.bottom, c.height);
+    EXPECT_EQ(got[0].dpi, c.dpi);
+    EXPECT_LE(got[0].rect.right, got[1].rect.left);
+    EXPECT_EQ(got[1].rect.right - got[1].rect.left, 800);
+    EXPECT_EQ(got[1].dpi, 96);
   }
 }
 
