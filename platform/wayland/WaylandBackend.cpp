@@ -20,9 +20,11 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/Environment.h"
 #include "platform/Input.h"
+#include "platform/Resources.h"
 #include "platform/WindowStore.h"
 #include "platform/wayland/WaylandState.h"
 
@@ -256,20 +258,128 @@ void SleepFor(DWORD ms) {
 
 // No window of its own: the text goes to stderr and the answer is the
 // button that changes nothing (Cancel, No, or OK where that is the only one).
-int MessageBox(HWND, const char* text, const char* caption, UINT type) {
-  std::fprintf(stderr, "%s: %s\n", caption ? caption : "Tesra", text ? text : "");
+// Message boxes: Wayland has none to ask for, so a message box is a dialog
+// of our own, run modally by the core as any dialog (a toplevel that the
+// compositor places): its text line by line, and the buttons of its type
+// at the bottom right. Enter commands the first button, Escape and the
+// close box Cancel (or the only button, as for a box with OK alone).
+struct BoxButton {
+  int id;
+  const char* label;
+};
+
+struct BoxState {
+  std::vector<std::string> lines;
+  std::vector<platform::DialogItem> items;
+  platform::DialogTemplate dialog{};
+  std::vector<BoxButton> buttons;
+};
+
+std::vector<BoxButton> ButtonsOf(UINT type) {
   switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL:
+      return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
     case MB_YESNOCANCEL:
-    case MB_RETRYCANCEL:
-      return IDCANCEL;
+      return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
     case MB_YESNO:
-      return IDNO;
+      return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    case MB_RETRYCANCEL:
+      return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
     case MB_ABORTRETRYIGNORE:
-      return IDABORT;
+      return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
     default:
-      return IDOK;
+      return {{IDOK, "OK"}};
   }
+}
+
+// The text in lines of at most `width` characters, broken at blanks.
+std::vector<std::string> BoxLines(const std::string& text, size_t width) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string rest = text.substr(start, end - start);
+    while (rest.size() > width) {
+      size_t cut = rest.rfind(' ', width);
+      if (cut == std::string::npos || cut == 0) cut = width;
+      lines.push_back(rest.substr(0, cut));
+      rest = rest.substr(rest[cut] == ' ' ? cut + 1 : cut);
+    }
+    lines.push_back(rest);
+    start = end + 1;
+  }
+  return lines;
+}
+
+BoxState* currentBox = nullptr;
+
+INT_PTR CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) return TRUE;
+  if (message != WM_COMMAND || !currentBox) return FALSE;
+  const int id = LOWORD(wParam);
+  const std::vector<BoxButton>& buttons = currentBox->buttons;
+  for (const BoxButton& b : buttons)
+    if (b.id == id) {
+      EndDialog(box, id);
+      return TRUE;
+    }
+  if (id == IDCANCEL && buttons.size() == 1) EndDialog(box, buttons[0].id);
+  return TRUE;
+}
+
+// The resource id of the message box's template: none of the program's.
+constexpr int kMessageBoxTemplate = 0x7F00;
+
+int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
+  // Dialog units: a character is 4 wide and 8 tall; margins of 7, buttons
+  // 50 x 14 with 4 between them.
+  BoxState state;
+  state.lines = BoxLines(text ? text : "", 72);
+  state.buttons = ButtonsOf(type);
+  size_t widest = 0;
+  for (const std::string& l : state.lines) widest = std::max(widest, l.size());
+  const int buttonsWidth = static_cast<int>(state.buttons.size()) * 54 - 4;
+  const int cx = std::max(static_cast<int>(widest) * 4, buttonsWidth) + 14;
+  const int textHeight = static_cast<int>(state.lines.size()) * 8;
+  const int cy = 7 + textHeight + 7 + 14 + 7;
+  for (size_t i = 0; i < state.lines.size(); ++i)
+    state.items.push_back({"STATIC", state.lines[i].c_str(), -1, WS_CHILD | WS_VISIBLE | SS_LEFT,
+                           7, 7 + static_cast<int>(i) * 8, cx - 14, 8});
+  int x = cx - 7 - buttonsWidth;
+  for (size_t i = 0; i < state.buttons.size(); ++i, x += 54)
+    state.items.push_back({"BUTTON", state.buttons[i].label, state.buttons[i].id,
+                           static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_TABSTOP |
+                                              (i == 0 ? BS_DEFPUSHBUTTON | WS_GROUP
+                                                      : BS_PUSHBUTTON)),
+                           x, 7 + textHeight + 7, 50, 14});
+  state.dialog = {caption ? caption : "Tesra",
+                  WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER,
+                  0,
+                  0,
+                  0,
+                  cx,
+                  cy,
+                  "MS Shell Dlg",
+                  8,
+                  state.items.data(),
+                  static_cast<int>(state.items.size())};
+  // Nested boxes (one from a box's owner while it runs) each keep their
+  // own template; the resource names the newest.
+  BoxState* outer = currentBox;
+  currentBox = &state;
+  platform::RegisterDialogResource(kMessageBoxTemplate, &state.dialog);
+  const INT_PTR chosen = DialogBoxParamA(nullptr, MAKEINTRESOURCE(kMessageBoxTemplate), owner,
+                                         BoxProc, 0);
+  currentBox = outer;
+  if (outer) platform::RegisterDialogResource(kMessageBoxTemplate, &outer->dialog);
+  if (chosen > 0) return static_cast<int>(chosen);
+  // The box could not be shown (the compositor went away): say it on
+  // standard error and answer the button that changes nothing.
+  std::fprintf(stderr, "%s: %s\n", caption ? caption : "Tesra", text ? text : "");
+  for (const BoxButton& b : state.buttons)
+    if (b.id == IDCANCEL || b.id == IDNO) return b.id;
+  return state.buttons[0].id;
 }
 
 void Beep(UINT) {}

@@ -12,6 +12,9 @@
 #            window (the dialog), which keeps the keys
 #   dialog   sway: /c as a toplevel: clicks on a box and a radio button,
 #            Space and a click on OK store the choices in the registry file
+#   message  sway: an OK that cannot store the settings shows a message box
+#            (a toplevel of its own) over the dialog, which stays open;
+#            Enter closes the box, Escape then the dialog
 #   toplevel sway, its layer shell not used: a full-screen xdg_toplevel
 #            shows the picture; a key ends it, and so does another window
 #            that takes the keyboard
@@ -163,6 +166,14 @@ click() {
 
 dialog_listed() {
   as_user swaymsg -t get_tree | grep -q '"name": "Tesra Screen Saver Configuration'
+}
+
+# The message box, a toplevel named by its caption alone.
+box_listed() {
+  as_user swaymsg -t get_tree | grep -q '"name": "Tesra"'
+}
+box_gone() {
+  ! box_listed
 }
 
 # The dialog's picture differs from its first one.
@@ -346,6 +357,31 @@ case $case_name in
       '"Cube"=dword:00000000' '"Shape"=dword:00000002'; do
       grep -qF "$value" "$stored" || fail "the registry file lacks $value: $(cat "$stored")"
     done
+    ;;
+
+  message)
+    compositor_start sway
+    start_pointer --keyboard
+    start_tesra /c
+    # A settings folder that its user cannot write: OK cannot store.
+    mkdir -p "$COMPOSITOR_DIR/config/tesra"
+    as_test_user_dir "$COMPOSITOR_DIR/config/tesra"
+    chmod 0555 "$COMPOSITOR_DIR/config/tesra"
+    wait_for 30 dialog_placed || fail "no dialog window"
+    wait_for 30 dialog_shown || fail "the dialog is not drawn"
+    click 327 125  # OK
+    wait_for 30 box_listed || fail "no message box after an OK that could not store"
+    box_shot=$COMPOSITOR_DIR/box.png
+    wait_for 30 as_user grim "$box_shot" || true
+    cp "$box_shot" "$shots/message-box.png" 2>/dev/null || true
+    running || fail "the dialog ended with the message box"
+    as_user wtype -k Return
+    wait_for 30 box_gone || fail "Enter did not close the message box"
+    running || fail "the dialog ended when its message box closed"
+    as_user wtype -k Escape
+    wait_exit 30 || fail "Escape did not close the dialog"
+    [ "$status" -eq 0 ] || fail "status $status from the dialog"
+    [ ! -e "$COMPOSITOR_DIR/config/tesra/registry.reg" ] || fail "a registry file was written"
     ;;
 
   toplevel)
