@@ -13,12 +13,13 @@
 # the keyboard, which is never the saver's override-redirect window.
 set -euo pipefail
 tesra=$1
-. "$(dirname "$0")/sway_lib.sh"
+. "$(dirname "$0")/compositor.sh"
 
 fail() {
   echo "xwayland_saver: $*" >&2
   [ -n "${work:-}" ] && [ -s "$work/stderr.txt" ] && sed 's/^/  tesra: /' "$work/stderr.txt" >&2
-  sway_log | tail -20 | sed 's/^/  sway: /' >&2
+  [ -n "${COMPOSITOR_DIR:-}" ] && [ -f "$COMPOSITOR_DIR/compositor.log" ] &&
+    tail -n 20 "$COMPOSITOR_DIR/compositor.log" | sed 's/^/  sway: /' >&2
   exit 1
 }
 
@@ -30,7 +31,7 @@ TESRA_PID=
 work=
 cleanup() {
   if [ -n "$TESRA_PID" ]; then kill "$TESRA_PID" 2>/dev/null || true; wait "$TESRA_PID" 2>/dev/null || true; fi
-  sway_stop
+  compositor_stop
   [ -n "$work" ] && rm -rf "$work"
 }
 trap cleanup EXIT
@@ -43,15 +44,15 @@ as_test_user_dir "$work"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-sway_start 1 || fail "sway did not start"
+compositor_start sway xwayland || fail "sway did not start"
 
-sway_run env TESRA_BACKEND=x11 XDG_CONFIG_HOME="$work/config" "$work/tesra" /s 2>"$work/stderr.txt" &
+as_user env TESRA_BACKEND=x11 XDG_CONFIG_HOME="$work/config" "$work/tesra" /s 2>"$work/stderr.txt" &
 TESRA_PID=$!
 started=$(now_ms)
 
 # Its window, with a generous deadline for a loaded machine.
 deadline=$((SECONDS + 60))
-until sway_run xdotool search --onlyvisible --name '^Tesra$' >/dev/null 2>&1; do
+until as_user xdotool search --onlyvisible --name '^Tesra$' >/dev/null 2>&1; do
   if ! kill -0 "$TESRA_PID" 2>/dev/null; then
     wait "$TESRA_PID" && status=0 || status=$?
     TESRA_PID=
@@ -73,7 +74,7 @@ while [ $(($(now_ms) - shown)) -lt 5000 ]; do
   sleep 0.1
 done
 
-sway_run xdotool key x || fail "xdotool could not send the key"
+as_user xdotool key x || fail "xdotool could not send the key"
 sent=$(now_ms)
 deadline=$((SECONDS + 20))
 while kill -0 "$TESRA_PID" 2>/dev/null; do
