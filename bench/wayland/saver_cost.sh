@@ -4,7 +4,9 @@
 # system, /usr/bin/time -v), sway's CPU seconds meanwhile (/proc), their
 # total, each as the median and range over the repetitions, and the
 # saver's largest resident size. Compare with bench/x11/saver_cost.sh at
-# the same size. Prints figures; passes no judgement.
+# the same size. The xwayland-* cases run the same saver on the X11 back
+# end through the compositor's XWayland; their server figure is sway's and
+# XWayland's together. Prints figures; passes no judgement.
 #
 #   bench/wayland/saver_cost.sh [BUILD_DIR] [SECONDS] [REPETITIONS]
 #   SIZES="1920x1080" (the default) picks the output sizes.
@@ -30,7 +32,13 @@ trap compositor_stop EXIT
 trap 'exit 1' INT TERM
 tick=$(getconf CLK_TCK)
 
-server_ticks() { awk '{print $14 + $15}' "/proc/$COMPOSITOR_PID/stat"; }
+server_ticks() {
+  local p total=0
+  for p in $COMPOSITOR_PID $(compositor_xwayland_pid); do
+    total=$((total + $(awk '{print $14 + $15}' "/proc/$p/stat")))
+  done
+  echo "$total"
+}
 
 options() {
   mkdir -p "$COMPOSITOR_DIR/config/tesra"
@@ -51,7 +59,8 @@ run() {
   before=$(server_ticks)
   /usr/bin/time -v -o "$COMPOSITOR_DIR/time" timeout -s TERM "$seconds" \
     "$here/../../tests/support/as_test_user.sh" env XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
-    WAYLAND_DISPLAY="$WAYLAND_DISPLAY" XDG_CONFIG_HOME="$COMPOSITOR_DIR/config" "$@" \
+    WAYLAND_DISPLAY="$WAYLAND_DISPLAY" ${DISPLAY:+DISPLAY="$DISPLAY"} \
+    XDG_CONFIG_HOME="$COMPOSITOR_DIR/config" "$@" \
     >/dev/null 2>&1 || true
   after=$(server_ticks)
   awk -v server=$((after - before)) -v tick="$tick" '
@@ -69,9 +78,10 @@ stat() {
 printf '%-11s %-26s %-19s %-19s %-19s %7s\n' size "case ($seconds s, x$reps)" "saver cpu s" \
   "sway cpu s" "total cpu s" "max MB"
 for size in $sizes; do
-  compositor_start sway
+  compositor_start sway xwayland
   as_user swaymsg output HEADLESS-1 resolution "$size" >/dev/null
-  cases=(opaque-cube wire-cube opaque-simplex wire-simplex idle)
+  cases=(opaque-cube wire-cube opaque-simplex wire-simplex xwayland-wire-cube
+    xwayland-opaque-cube idle)
   for _ in $(seq "$reps"); do
     for c in "${cases[@]}"; do
       case $c in
@@ -79,6 +89,8 @@ for size in $sizes; do
         wire-cube) options 0 1 && run "$c" "$tesra" /s ;;
         opaque-simplex) options 1 0 && run "$c" "$tesra" /s ;;
         wire-simplex) options 0 0 && run "$c" "$tesra" /s ;;
+        xwayland-wire-cube) options 0 1 && run "$c" env TESRA_BACKEND=x11 "$tesra" /s ;;
+        xwayland-opaque-cube) options 1 1 && run "$c" env TESRA_BACKEND=x11 "$tesra" /s ;;
         idle) run "$c" sleep "$seconds" ;;
       esac
     done

@@ -170,11 +170,19 @@ TEST_P(SaverPixelsTest, FullScreenShowsShadedTesseractAndOSwitchesToWireFrame) {
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y, 0);
 
-  const platform::Image opaque = tesra_test::GrabAll(d(), xvfb_.Root());
+  // Shaded faces: a good part of the screen, in more than one shade. Each
+  // run starts from a pose of its own, which may face the viewer with one
+  // face alone, so the test waits for a picture that shows two as it turns.
+  platform::Image opaque;
+  EXPECT_TRUE(tesra_test::WaitForImage(
+      d(), xvfb_.Root(),
+      [](const platform::Image& i) {
+        return tesra_test::LitShare(i) > 0.05 && tesra_test::LitColours(i) >= 2;
+      },
+      kEndMs, &opaque))
+      << "lit share " << tesra_test::LitShare(opaque) << ", "
+      << tesra_test::LitColours(opaque) << " colours";
   Shot(opaque, std::string("saver-opaque-") + GetParam().name);
-  // Shaded faces: a good part of the screen, in more than one shade.
-  EXPECT_GT(tesra_test::LitShare(opaque), 0.05);
-  EXPECT_GE(tesra_test::LitColours(opaque), 2);
 
   ASSERT_TRUE(Tool({"key", "o"}));
   platform::Image wire;
