@@ -101,22 +101,22 @@ std::vector<ProbeLine> ProbeLines(const Probe& probe) {
   return lines;
 }
 
-// Draws the probe lines on `pixmap`: four blocks of cells, the lines as
-// given and reversed, each unclipped and through a clip. Our pixels for
-// the same go into `ours`.
+// Draws the probe lines on `pixmap`, a block of cells: the lines as given
+// or reversed, unclipped or through a clip (bits 0 and 1 of `block`). Our
+// pixels for the same go into `ours`.
 void DrawProbe(State& st, Pixmap pixmap, GC gc, const Probe& probe,
-               const std::vector<ProbeLine>& lines, int columns, int blockWidth, int blockHeight,
-               Surface* ours) {
+               const std::vector<ProbeLine>& lines, int columns, int block, int blockWidth,
+               int blockHeight, Surface* ours) {
   const int kProbeLength = probe.length, kProbeCell = probe.cell(), kProbeClip = probe.clip();
   XSetForeground(st.display, gc, 0);
   XSetClipMask(st.display, gc, None);
-  XFillRectangle(st.display, pixmap, gc, 0, 0, static_cast<unsigned>(2 * blockWidth),
-                 static_cast<unsigned>(2 * blockHeight));
+  XFillRectangle(st.display, pixmap, gc, 0, 0, static_cast<unsigned>(blockWidth),
+                 static_cast<unsigned>(blockHeight));
   XSetForeground(st.display, gc, 0xFFFFFF);
   XSetLineAttributes(st.display, gc, 0, LineSolid, CapButt, JoinMiter);
-  for (int block = 0; block < 4; ++block) {
+  {
     const bool reversed = block & 1, clipped = block & 2;
-    const int bx = reversed ? blockWidth : 0, by = clipped ? blockHeight : 0;
+    const int bx = 0, by = 0;
     std::vector<XSegment> segments;
     std::vector<XRectangle> clip;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -159,22 +159,22 @@ bool RunProbe(State& st, GC gc, const Probe& probe, bool given[8], bool reversed
   const int columns = 16;
   const int rows = static_cast<int>((lines.size() + columns - 1) / columns);
   const int blockWidth = columns * kProbeCell, blockHeight = rows * kProbeCell;
-  const Pixmap pixmap =
-      XCreatePixmap(st.display, st.root, static_cast<unsigned>(2 * blockWidth),
-                    static_cast<unsigned>(2 * blockHeight), static_cast<unsigned>(st.depth));
-  Surface ours(2 * blockWidth, 2 * blockHeight);
-  DrawProbe(st, pixmap, gc, probe, lines, columns, blockWidth, blockHeight, &ours);
-  ClearError();
-  XImage* image = XGetImage(st.display, pixmap, 0, 0, static_cast<unsigned>(2 * blockWidth),
-                            static_cast<unsigned>(2 * blockHeight), AllPlanes, ZPixmap);
-  XFreePixmap(st.display, pixmap);
-  if (!image) return false;
+  // A block at a time, so that the check's pixels stay a few megabytes.
   bool others = true;
   for (int block = 0; block < 4; ++block) {
-    const int bx = block & 1 ? blockWidth : 0, by = block & 2 ? blockHeight : 0;
+    const Pixmap pixmap =
+        XCreatePixmap(st.display, st.root, static_cast<unsigned>(blockWidth),
+                      static_cast<unsigned>(blockHeight), static_cast<unsigned>(st.depth));
+    Surface ours(blockWidth, blockHeight);
+    DrawProbe(st, pixmap, gc, probe, lines, columns, block, blockWidth, blockHeight, &ours);
+    ClearError();
+    XImage* image = XGetImage(st.display, pixmap, 0, 0, static_cast<unsigned>(blockWidth),
+                              static_cast<unsigned>(blockHeight), AllPlanes, ZPixmap);
+    XFreePixmap(st.display, pixmap);
+    if (!image) return false;
     for (size_t i = 0; i < lines.size(); ++i) {
-      const int ox = bx + static_cast<int>(i % columns) * kProbeCell;
-      const int oy = by + static_cast<int>(i / columns) * kProbeCell;
+      const int ox = static_cast<int>(i % columns) * kProbeCell;
+      const int oy = static_cast<int>(i / columns) * kProbeCell;
       bool same = true;
       for (int y = oy; y < oy + kProbeCell && same; ++y)
         for (int x = ox; x < ox + kProbeCell && same; ++x)
@@ -186,8 +186,8 @@ bool RunProbe(State& st, GC gc, const Probe& probe, bool given[8], bool reversed
       bool* ok = block & 1 ? reversed : given;
       ok[Octant(lines[i].dx, lines[i].dy)] &= same;
     }
+    XDestroyImage(image);
   }
-  XDestroyImage(image);
   return others;
 }
 
