@@ -692,6 +692,79 @@ TEST_P(X11DrawersTest, FacesOfABitmapReachTheWindowPixelForPixel) {
   CloseCanvas(canvas);
 }
 
+// A frame's drawing in which later operations write over earlier ones:
+// a black erase under faces that overlap each other, lines drawn again
+// identically in another colour (or after a fill over them), and fills
+// over lines. Whichever driver draws it, the window must show the
+// rasteriser's pixels, each of its last writer.
+TEST_P(X11DrawersTest, DrawingOverEarlierDrawingKeepsTheLastWritersPixels) {
+  Canvas canvas;
+  ASSERT_NO_FATAL_FAILURE(OpenCanvas(&canvas, 400, 300));
+  const platform::x11::State& st = platform::x11::Get();
+  const auto& [w, xid, dc, mem, bitmap] = canvas;
+  platform::detail::Surface reference(400, 300);
+  tesra_test::SeededInts rnd{26};
+  auto colour = [&] { return RGB(rnd(0, 3) * 80, rnd(0, 3) * 80, rnd(1, 3) * 80); };
+  auto fill = [&](const RECT& r, COLORREF c) {
+    const HBRUSH brush = CreateSolidBrush(c);
+    FillRect(mem, &r, brush);
+    DeleteObject(brush);
+    platform::detail::RasterFillRect(reference, r.left, r.top, r.right, r.bottom,
+                                     platform::detail::ToPixel(c), nullptr);
+  };
+  auto line = [&](POINT a, POINT b, int width, COLORREF c) {
+    const HPEN pen = CreatePen(PS_SOLID, width, c);
+    SelectObject(mem, pen);
+    MoveToEx(mem, a.x, a.y, nullptr);
+    LineTo(mem, b.x, b.y);
+    SelectObject(mem, GetStockObject(NULL_PEN));
+    DeleteObject(pen);
+    platform::detail::RasterLine(reference, a.x, a.y, b.x, b.y, width,
+                                 platform::detail::ToPixel(c), nullptr);
+  };
+  auto shown = [&] {
+    XSync(st.display, False);
+    return tesra_test::Grab(st.display, xid, 0, 0, 400, 300);
+  };
+  SelectObject(mem, GetStockObject(NULL_PEN));
+  SetPolyFillMode(mem, ALTERNATE);
+  for (int frame = 0; frame < 12; ++frame) {
+    SCOPED_TRACE(frame);
+    fill(RECT{rnd(-20, 100), rnd(-20, 80), rnd(250, 420), rnd(200, 320)}, RGB(0, 0, 0));
+    for (int f = 0; f < 6; ++f) {
+      POINT points[5];
+      const int n = rnd(3, 5);
+      for (int k = 0; k < n; ++k) points[k] = POINT{rnd(-30, 430), rnd(-30, 330)};
+      const COLORREF c = colour();
+      const HBRUSH brush = CreateSolidBrush(c);
+      SelectObject(mem, brush);
+      Polygon(mem, points, n);
+      SelectObject(mem, GetStockObject(BLACK_BRUSH));
+      DeleteObject(brush);
+      platform::detail::RasterPolygon(reference, points, n, false, platform::detail::ToPixel(c),
+                                      nullptr);
+    }
+    std::vector<std::pair<POINT, POINT>> drawn;
+    for (int i = 0; i < 10; ++i) {
+      const POINT a{rnd(-20, 420), rnd(-20, 320)}, b{rnd(-20, 420), rnd(-20, 320)};
+      const int width = rnd(1, 3);
+      line(a, b, width, colour());
+      if (i % 3 == 0) fill(RECT{rnd(0, 300), rnd(0, 200), rnd(100, 400), rnd(100, 300)}, colour());
+      // The same line again, in the same or another colour, in black, or
+      // backwards.
+      if (i % 2 == 0) line(a, b, width, rnd(0, 2) ? colour() : RGB(0, 0, 0));
+      if (i % 4 == 1) line(b, a, width, colour());
+    }
+    BitBlt(dc, 0, 0, 400, 300, mem, 0, 0, SRCCOPY);
+    platform::Image want;
+    want.width = 400;
+    want.height = 300;
+    want.pixels = reference.pixels;
+    ASSERT_EQ(Differing(shown(), want), 0);
+  }
+  CloseCanvas(canvas);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, X11DrawersTest, ::testing::Values("x11", "raster"),
                          [](const auto& info) { return std::string(info.param); });
 
