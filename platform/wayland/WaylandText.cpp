@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/DialogTexts.h"
 #include "platform/WindowStore.h"
 #include "platform/wayland/WaylandState.h"
 
@@ -116,15 +117,6 @@ const uint8_t kGlyphs[95][kLineHeight] = {
     {0x00, 0x00, 0x12, 0x2A, 0x24, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // '~'
 };
 
-// Removes the '&' marks of mnemonics ("&&" stands for one '&').
-std::string Plain(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '&' && i + 1 < text.size()) ++i;
-    out += text[i];
-  }
-  return out;
-}
 
 struct Canvas {
   uint32_t* pixels;
@@ -179,52 +171,16 @@ bool IsDialog(HWND handle) {
 }
 
 void DrawDialogTexts(HWND dialog, uint32_t* pixels, int width, int height) {
-  auto d = FindWindowRecord(dialog);
-  if (!d) return;
   const Canvas canvas{pixels, width, height};
-  const HWND focus = platform::detail::Focus();
-  const int dialogWidth = d->clientRect.right - d->clientRect.left;
-  for (HWND child : d->children) {
-    auto w = FindWindowRecord(child);
-    if (!w || !w->visible || !w->cls) continue;
-    const std::string text =
-        (w->style & SS_NOPREFIX) && w->cls->name == "STATIC" ? w->title : Plain(w->title);
-    const int l = w->rect.left - d->clientRect.left, t = w->rect.top - d->clientRect.top;
-    const int r = w->rect.right - d->clientRect.left, b = w->rect.bottom - d->clientRect.top;
-    const int textWidth = static_cast<int>(text.size()) * kCellWidth;
-    int x = l, y = t + kAscent;
-    bool frame = false, pushButton = false;
-    if (w->cls->name == "STATIC") {
-      const DWORD align = w->style & SS_TYPEMASK;
-      if (align == SS_RIGHT)
-        x = r - textWidth;
-      else if (align == SS_CENTER)
-        x = l + (r - l - textWidth) / 2;
-    } else if (w->cls->name == "BUTTON") {
-      const DWORD type = w->style & BS_TYPEMASK;
-      if (type == BS_GROUPBOX) {
-        // The caption interrupts the frame line, on the face colour.
-        x = l + 8;
-        y = t + kAscent - 2;
-        canvas.Fill(RECT{x - 2, t, x + textWidth + 2, t + kLineHeight}, 0xF0F0F0);
-      } else if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
-        pushButton = true;
-        x = l + (r - l - textWidth) / 2;
-        y = t + (b - t - kLineHeight) / 2 + kAscent;
-        frame = true;
-      } else {
-        // Check boxes and radio buttons: the text follows the 12-pixel box.
-        x = l + 12 + 5;
-        y = t + (b - t - kLineHeight) / 2 + kAscent;
-        frame = true;
-      }
-    }
-    // A text longer than its control is cut at the control's edge; the
-    // label of a check box or radio button may run on to the dialog's edge.
-    const int clipRight = frame && !pushButton ? dialogWidth : r;
-    DrawText(canvas, text, x, y, w->enabled ? 0x000000 : 0x808080, RECT{l, t, clipRight, b});
-    if (frame && child == focus)
-      DottedFrame(canvas, x - 2, y - kAscent - 2, x + textWidth + 1, y + kDescent + 1, 0x000000);
+  const auto cells = [](const std::string& text) {
+    return static_cast<int>(text.size()) * kCellWidth;
+  };
+  for (const platform::detail::DialogText& t :
+       platform::detail::LayoutDialogTexts(dialog, cells, kAscent, kLineHeight)) {
+    if (t.gap.right > t.gap.left) canvas.Fill(t.gap, 0xF0F0F0);
+    DrawText(canvas, t.text, t.x, t.y, t.enabled ? 0x000000 : 0x808080, t.clip);
+    const RECT& f = t.focusFrame;
+    if (f.right > f.left) DottedFrame(canvas, f.left, f.top, f.right - 1, f.bottom - 1, 0x000000);
   }
 }
 

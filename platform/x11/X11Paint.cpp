@@ -35,6 +35,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/DialogTexts.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowStore.h"
 #include "platform/x11/X11State.h"
@@ -244,79 +245,38 @@ void CopyBox(const State& st, const Surface& s, Frame& f, const RECT& box) {
   }
 }
 
-// Removes the '&' marks of mnemonics ("&&" stands for one '&').
-std::string Plain(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '&' && i + 1 < text.size()) ++i;
-    out += text[i];
-  }
-  return out;
-}
-
 void DrawDialogTexts(State& st, XWindowRecord& rec) {
-  auto d = FindWindowRecord(rec.handle);
-  if (!d || !st.font) return;
+  if (!st.font) return;
   const int ascent = st.font->ascent, lineHeight = st.font->ascent + st.font->descent;
-  const HWND focus = platform::detail::Focus();
-  const int dialogWidth = d->clientRect.right - d->clientRect.left;
-  for (HWND c : d->children) {
-    auto w = FindWindowRecord(c);
-    if (!w || !w->visible || !w->cls) continue;
-    const std::string text =
-        (w->style & SS_NOPREFIX) && w->cls->name == "STATIC" ? w->title : Plain(w->title);
-    const int l = w->rect.left - d->clientRect.left, t = w->rect.top - d->clientRect.top;
-    const int r = w->rect.right - d->clientRect.left, b = w->rect.bottom - d->clientRect.top;
-    const int width = XTextWidth(st.font, text.data(), static_cast<int>(text.size()));
-    int x = l, y = t + ascent;
-    bool frame = false, pushButton = false;
-    if (w->cls->name == "STATIC") {
-      const DWORD align = w->style & SS_TYPEMASK;
-      if (align == SS_RIGHT)
-        x = r - width;
-      else if (align == SS_CENTER)
-        x = l + (r - l - width) / 2;
-    } else if (w->cls->name == "BUTTON") {
-      const DWORD type = w->style & BS_TYPEMASK;
-      if (type == BS_GROUPBOX) {
-        // The caption interrupts the frame line, on the face colour.
-        x = l + 8;
-        y = t + ascent - 2;
-        XSetForeground(st.display, st.gc, ServerPixel(st, 0xF0F0F0));
-        XFillRectangle(st.display, rec.xid, st.gc, x - 2, t, static_cast<unsigned>(width + 4),
-                       static_cast<unsigned>(lineHeight));
-      } else if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
-        pushButton = true;
-        x = l + (r - l - width) / 2;
-        y = t + (b - t - lineHeight) / 2 + ascent;
-        frame = true;
-      } else {
-        // Check boxes and radio buttons: the text follows the 12-pixel box.
-        x = l + 12 + 5;
-        y = t + (b - t - lineHeight) / 2 + ascent;
-        frame = true;
-      }
+  const auto width = [&st](const std::string& text) {
+    return XTextWidth(st.font, text.data(), static_cast<int>(text.size()));
+  };
+  for (const platform::detail::DialogText& t :
+       platform::detail::LayoutDialogTexts(rec.handle, width, ascent, lineHeight)) {
+    if (t.gap.right > t.gap.left) {
+      XSetForeground(st.display, st.gc, ServerPixel(st, 0xF0F0F0));
+      XFillRectangle(st.display, rec.xid, st.gc, t.gap.left, t.gap.top,
+                     static_cast<unsigned>(t.gap.right - t.gap.left),
+                     static_cast<unsigned>(t.gap.bottom - t.gap.top));
     }
-    XSetForeground(st.display, st.gc, ServerPixel(st, w->enabled ? 0x000000 : 0x808080));
-    // A text longer than its control is cut at the control's edge, as the
-    // system's controls cut it; the label of a check box or radio button,
-    // which our cell font makes wider than the system's, may run on to the
-    // dialog's edge.
-    const int clipRight = frame && !pushButton ? dialogWidth : r;
-    XRectangle clip{static_cast<short>(l), static_cast<short>(t),
-                    static_cast<unsigned short>(std::max(0, clipRight - l)),
-                    static_cast<unsigned short>(std::max(0, b - t))};
+    XSetForeground(st.display, st.gc, ServerPixel(st, t.enabled ? 0x000000 : 0x808080));
+    XRectangle clip{static_cast<short>(t.clip.left), static_cast<short>(t.clip.top),
+                    static_cast<unsigned short>(std::max<LONG>(0, t.clip.right - t.clip.left)),
+                    static_cast<unsigned short>(std::max<LONG>(0, t.clip.bottom - t.clip.top))};
     XSetClipRectangles(st.display, st.gc, 0, 0, &clip, 1, Unsorted);
-    XDrawString(st.display, rec.xid, st.gc, x, y, text.data(), static_cast<int>(text.size()));
+    XDrawString(st.display, rec.xid, st.gc, t.x, t.y, t.text.data(),
+                static_cast<int>(t.text.size()));
     XSetClipMask(st.display, st.gc, None);
-    if (frame && c == focus) {
+    const RECT& f = t.focusFrame;
+    if (f.right > f.left) {
       XSetLineAttributes(st.display, st.gc, 1, LineOnOffDash, CapButt, JoinMiter);
-      XDrawRectangle(st.display, rec.xid, st.gc, x - 2, y - ascent - 2,
-                     static_cast<unsigned>(width + 3), static_cast<unsigned>(lineHeight + 3));
+      XDrawRectangle(st.display, rec.xid, st.gc, f.left, f.top,
+                     static_cast<unsigned>(f.right - f.left - 1),
+                     static_cast<unsigned>(f.bottom - f.top - 1));
       XSetLineAttributes(st.display, st.gc, 1, LineSolid, CapButt, JoinMiter);
     }
   }
-  rec.focusShown = focus;
+  rec.focusShown = platform::detail::Focus();
 }
 
 // The part of box within a width x height surface; false when empty.
