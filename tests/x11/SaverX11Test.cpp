@@ -92,6 +92,19 @@ class SaverX11Test : public ::testing::Test {
   }
 
   // Starts the full-screen saver and waits for its first picture.
+  // What a window manager sends when the user clicks a window's close box.
+  void CloseBox(Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d(), "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d(), "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d(), w, False, NoEventMask, &e);
+    XSync(d(), False);
+  }
+
   void StartSaver(Program& p, std::vector<std::string> env = {}) {
     ASSERT_TRUE(Tesra(p, {"/s"}, env));
     ASSERT_NE(tesra_test::WaitForWindow(d(), xvfb_.Root(), kSaverTitle, kStartMs), 0u);
@@ -815,16 +828,7 @@ TEST_F(SaverX11Test, DialogClosedByTheWindowManagerCancels) {
   const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), kDialogTitle, kStartMs);
   ASSERT_NE(w, 0u);
   ASSERT_TRUE(Tool({"key", "space"}));
-  // What a window manager sends for the close box.
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = w;
-  e.xclient.message_type = XInternAtom(d(), "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d(), "WM_DELETE_WINDOW", False));
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d(), w, False, NoEventMask, &e);
-  XSync(d(), False);
+  CloseBox(w);
   int status = -1;
   ASSERT_TRUE(dialog.WaitExit(kEndMs, &status));
   EXPECT_EQ(status, 0);
@@ -885,15 +889,7 @@ TEST_F(SaverX11Test, AWindowOfItsOwnIsManagedFollowsItsSizeAndCloses) {
     if (std::string(close) == "Escape") {
       ASSERT_TRUE(Tool({"windowfocus", "--sync", std::to_string(w), "key", "Escape"}));
     } else {
-      XEvent e{};
-      e.xclient.type = ClientMessage;
-      e.xclient.window = w;
-      e.xclient.message_type = XInternAtom(d(), "WM_PROTOCOLS", False);
-      e.xclient.format = 32;
-      e.xclient.data.l[0] = static_cast<long>(XInternAtom(d(), "WM_DELETE_WINDOW", False));
-      e.xclient.data.l[1] = CurrentTime;
-      XSendEvent(d(), w, False, NoEventMask, &e);
-      XSync(d(), False);
+      CloseBox(w);
     }
     int status = -1;
     ASSERT_TRUE(saver.WaitExit(kEndMs, &status));
