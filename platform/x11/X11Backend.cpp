@@ -142,7 +142,7 @@ bool KeepRunning() {
 }
 
 void SleepFor(DWORD ms) {
-  if (Live()) XFlush(Get().display);
+  Flush();
   timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
   while (nanosleep(&ts, &ts) != 0) {
   }
@@ -303,6 +303,13 @@ bool Open(State& st) {
 State& Get() {
   static State state;
   return state;
+}
+
+void Flush() {
+  State& st = Get();
+  if (!Live() || NextRequest(st.display) == st.flushedAt) return;
+  XFlush(st.display);
+  st.flushedAt = NextRequest(st.display);
 }
 
 int LastError() {

@@ -290,13 +290,18 @@ void Handle(XEvent& e) {
   }
 }
 
-void HandlePending() {
+// Handles the events in Xlib's queue, reading the socket first when
+// `read` (it said it has more).
+void HandlePending(bool read) {
   State& st = Get();
   pendingDeactivate = nullptr;
-  while (XPending(st.display)) {
+  int queued = XEventsQueued(st.display, read ? QueuedAfterReading : QueuedAlready);
+  while (queued > 0) {
     XEvent e;
     XNextEvent(st.display, &e);
     Handle(e);
+    // What came while these were handled is read on the next wait.
+    queued = XEventsQueued(st.display, QueuedAlready);
   }
   if (pendingDeactivate) {
     const HWND lost = RootOf(pendingDeactivate);
@@ -314,30 +319,40 @@ bool WaitEvents(DWORD timeoutMs) {
   State& st = Get();
   if (st.lost) return false;
   RefreshFocusMarks();
-  XFlush(st.display);
-  if (!XPending(st.display) && st.completionComing && timeoutMs <= kFoldCompletionMs) {
-    // The completion of the last put would wake this process a moment
-    // after the frame only to be read: the wait for the next frame sleeps
-    // through it, and input waits at most this long, then both are read.
-    st.completionComing = false;
-    poll(nullptr, 0, static_cast<int>(timeoutMs));
-  } else if (!XPending(st.display)) {
-    pollfd p{st.fd, POLLIN, 0};
-    const int timeout =
-        timeoutMs == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(timeoutMs, INT_MAX));
-    const int r = poll(&p, 1, timeout);
-    if (r < 0 && errno != EINTR) {
-      st.lost = true;
-      ConnectionEnded();
-      return false;
-    }
-    if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLIN)) {
-      st.lost = true;
-      ConnectionEnded();
-      return false;
+  // After the flush, what the server sent is in Xlib's queue or still in
+  // the socket: a frame's wait is the poll alone, and the socket is read
+  // only when it has something (a frame costs the write, xcb's poll
+  // before it, the flush's reads and this poll).
+  Flush();
+  bool read = false;
+  if (XEventsQueued(st.display, QueuedAlready) == 0) {
+    if (st.completionComing && timeoutMs <= kFoldCompletionMs) {
+      // The completion of the last put would wake this process a moment
+      // after the frame only to be read: the wait for the next frame
+      // sleeps through it, and input waits at most this long, then both
+      // are read.
+      st.completionComing = false;
+      poll(nullptr, 0, static_cast<int>(timeoutMs));
+      read = true;
+    } else {
+      pollfd p{st.fd, POLLIN, 0};
+      const int timeout =
+          timeoutMs == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(timeoutMs, INT_MAX));
+      const int r = poll(&p, 1, timeout);
+      if (r < 0 && errno != EINTR) {
+        st.lost = true;
+        ConnectionEnded();
+        return false;
+      }
+      if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLIN)) {
+        st.lost = true;
+        ConnectionEnded();
+        return false;
+      }
+      read = r > 0;
     }
   }
-  HandlePending();
+  HandlePending(read);
   return !st.lost;
 }
 

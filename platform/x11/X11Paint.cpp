@@ -359,7 +359,7 @@ void ShowLent(State& st, XWindowRecord& rec, LentImage& lent, const RECT* boxes,
   if (!ClippedBoxes(boxes, count, width, height, &rects, &around)) return;
   lent.Sent(PutShared(st, rec.xid, lent.image(), rects, around));
   if (rec.dialog) DrawDialogTexts(st, rec);
-  XFlush(st.display);
+  Flush();
 }
 
 // The Pixmap behind a window without shared memory, of its image's size.
@@ -433,7 +433,7 @@ void Show(HWND handle, const RECT* boxes, int count) {
     ++st.stats.copies;
   }
   if (rec->dialog) DrawDialogTexts(st, *rec);
-  XFlush(st.display);
+  Flush();
 }
 
 }  // namespace

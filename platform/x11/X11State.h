@@ -111,6 +111,10 @@ struct State {
   // whether a line must be sent reversed for that.
   int lineCheck = 0;
   bool lineReversed[8] = {};
+  // The serial of the next request at the last Flush: while it still is,
+  // every request made has gone out and every event that came with it is
+  // in Xlib's queue.
+  unsigned long flushedAt = 0;
   // What paints sent, so that tests can see how much a paint costs;
   // nothing else reads it.
   PaintStats stats;
@@ -122,6 +126,12 @@ State& Get();
 inline bool Live() {
   return Get().display && !Get().lost;
 }
+
+// Sends the requests made since the last call, if any. Xlib's flush also
+// reads what the server sent, so that afterwards a wait on the socket
+// alone can tell whether anything more came; when nothing was made, it
+// costs no system call.
+void Flush();
 
 // The code of the last X error since ClearError (0: none). Our handler
 // keeps it instead of ending the process as Xlib's default handler does,
