@@ -201,8 +201,8 @@ void StampClipped(Surface& s, const Nib& nib, int64_t x, int64_t y, uint32_t pix
 }
 
 // The walk of a line: step i is at major coordinate major0 + i majorStep
-// and minor coordinate minor0 + q, where q = floor((2 i d + n) / 2n) is
-// carried from step to step as quotient and remainder (0 <= r < den = 2n).
+// and minor coordinate minor0 + q, where q = floor((2 i d + n - [d < 0]) / 2n)
+// is carried from step to step as quotient and remainder (0 <= r < den = 2n).
 struct LineWalk {
   int64_t major0 = 0, majorStep = 0, minor0 = 0;
   int64_t q = 0, r = 0, den = 0, stepQ = 0, stepR = 0;
@@ -260,6 +260,11 @@ int64_t PaintInside(LineWalk& walk, int64_t i, int64_t stop, int64_t qLo, int64_
 
 }  // namespace
 
+int64_t StepOffset(int64_t i, int64_t d, int64_t n) {
+  if (n <= 0) return 0;
+  return static_cast<int64_t>(FloorDiv(__int128{2} * i * d + n - (d < 0 ? 1 : 0), __int128{2} * n));
+}
+
 void NibBounds(int width, int* lo, int* hi) {
   const Nib& nib = NibOf(width);
   *lo = nib.lo;
@@ -309,11 +314,12 @@ RECT LinePixels(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t 
   const int64_t minorLo = -nib.reach, minorHi = minorExtent - 1 + nib.reach;
   // The same along the minor axis, as bounds on q.
   const int64_t qLo = -nib.lo - walk.minor0, qHi = minorExtent - 1 - nib.hi - walk.minor0;
-  // The minor offset of step i is round(i d / n), halves up, that is
-  // floor((2 i d + n) / 2n). It is worked out exactly once for the first
-  // step and then carried along.
+  // The minor offset of step i is round(i d / n), halves away from the
+  // start, that is floor((2 i d + n) / 2n) for d >= 0 and
+  // floor((2 i d + n - 1) / 2n) for d < 0. It is worked out exactly once
+  // for the first step and then carried along.
   walk.den = 2 * std::max<int64_t>(n, 1);
-  const __int128 num0 = __int128{2} * first * minorDelta + n;
+  const __int128 num0 = __int128{2} * first * minorDelta + n - (minorDelta < 0 ? 1 : 0);
   walk.q = static_cast<int64_t>(FloorDiv(num0, walk.den));
   walk.r = static_cast<int64_t>(num0 - __int128{walk.q} * walk.den);
   const int64_t step = 2 * minorDelta;  // |step| <= den
@@ -363,8 +369,7 @@ RECT LinePixels(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t 
   // The centres of the first and last steps painted, worked out afresh.
   auto centreOf = [&](int64_t k, int64_t* x, int64_t* y) {
     const int64_t major = walk.major0 + k * walk.majorStep;
-    const int64_t minor =
-        walk.minor0 + static_cast<int64_t>(FloorDiv(__int128{2} * k * minorDelta + n, walk.den));
+    const int64_t minor = walk.minor0 + StepOffset(k, minorDelta, n);
     *x = xMajor ? major : minor;
     *y = xMajor ? minor : major;
   };

@@ -16,7 +16,9 @@
 //   a closed figure meet without setting a pixel twice). Along the major
 //   axis it steps one pixel at a time; the minor coordinate of step i is
 //   the ideal line's value rounded to the nearest integer, halves rounded
-//   up (towards +x or +y).
+//   away from the start (the way the minor coordinate moves towards the
+//   end), as the X servers' thin lines do, so that the server driver can
+//   send every thin line as one segment.
 // - A wide pen (width w >= 2) paints its nib at every pixel of that line
 //   and at the end point too (its round cap covers it). The nib is the set
 //   of pixels whose centres lie within w/2 of the nib centre: the pixel
@@ -46,6 +48,10 @@ constexpr int kPolygonBandRows = 8;
 RECT PolygonPixels(Surface& s, const POINT* points, int count, bool winding, uint32_t pixel,
                    const std::function<void(int band, int left, int right)>& band);
 
+// The minor offset from the start of step i of a line whose minor
+// coordinate moves by d over its n steps along the major axis: the thin
+// line's rule above, floor((2 i d + n - [d < 0]) / 2n).
+int64_t StepOffset(int64_t i, int64_t d, int64_t n);
 // Sets the n pixels from p on.
 void FillSpan(uint32_t* p, size_t n, uint32_t pixel);
 // The offsets from a nib centre of the pixels of a pen's nib, and their

@@ -13,9 +13,9 @@
 // The picture must stay the rasteriser's to the pixel. X leaves the pixels
 // of thin lines to the server; ours follow platform/draw/PixelRules.h: at
 // each step along the major axis the minor coordinate is the ideal line's,
-// halves rounded up. A server's lines walk the same way but may round a
-// half in the direction of travel, so a line in such an octant is sent
-// reversed. Which octants are which is found once per connection by
+// halves rounded away from the start, as the servers we know walk; a
+// server that rounds a half the other way in some octant is sent that
+// octant's lines reversed. Which octants are which is found once per connection by
 // drawing lines with halves in every octant, short ones of every slope and
 // long ones of many, both ways and through a clip, on a pixmap, and
 // comparing them with the rasteriser's; a server whose lines match
@@ -422,8 +422,8 @@ void LineAsPoints(Drawable d, const RECT& box, int x0, int y0, int x1, int y1, i
   if (width <= 1) {
     // The thin pen's pixels are the steps of the walk itself: step i of n
     // along the major axis, the minor coordinate the ideal line's rounded,
-    // halves up, as floor((2 i d + n) / 2n); the end point left out. Only
-    // the steps within the box are taken.
+    // halves away from the start (StepOffset); the end point left out.
+    // Only the steps within the box are taken.
     const int64_t dx = int64_t{x1} - x0, dy = int64_t{y1} - y0;
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
     const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
@@ -436,10 +436,8 @@ void LineAsPoints(Drawable d, const RECT& box, int x0, int y0, int x1, int y1, i
     first = std::max<int64_t>(first, 0);
     last = std::min<int64_t>(last, n - 1);
     for (int64_t i = first; i <= last; ++i) {
-      const __int128 num = __int128{2} * i * delta + n, den = 2 * n;
-      __int128 q = num / den;
-      if (num % den != 0 && num < 0) --q;
-      const int64_t minor = minor0 + static_cast<int64_t>(q), major = major0 + i * step;
+      const int64_t minor = minor0 + platform::detail::StepOffset(i, delta, n);
+      const int64_t major = major0 + i * step;
       if (minor < minorLo || minor > minorHi) continue;
       const int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
       points.push_back(XPoint{static_cast<short>(x), static_cast<short>(y)});
@@ -689,7 +687,7 @@ bool BlitOut(HWND window, Surface& dest, int x, int y, int width, int height, Su
             a.top);
   if (clipped) XSetClipMask(st.display, gc, None);
   ++st.stats.serverCopies;
-  XFlush(st.display);
+  Flush();
   return true;
 }
 

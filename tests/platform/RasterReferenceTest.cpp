@@ -51,10 +51,10 @@ void ReferenceLine(Surface& s, int x0, int y0, int x1, int y1, int width, uint32
     int64_t x, y;
     if (xMajor) {
       x = x0 + (dx < 0 ? -i : i);
-      y = y0 + (n ? static_cast<int64_t>(FloorDiv(__int128{2} * i * dy + n, 2 * n)) : 0);
+      y = y0 + (n ? static_cast<int64_t>(FloorDiv(__int128{2} * i * dy + n - (dy < 0), 2 * n)) : 0);
     } else {
       y = y0 + (dy < 0 ? -i : i);
-      x = x0 + static_cast<int64_t>(FloorDiv(__int128{2} * i * dx + n, 2 * n));
+      x = x0 + static_cast<int64_t>(FloorDiv(__int128{2} * i * dx + n - (dx < 0), 2 * n));
     }
     if (width <= 1) {
       Put(s, x, y, pixel);

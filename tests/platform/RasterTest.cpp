@@ -115,14 +115,22 @@ TEST_F(RasterTest, ThinLineInEveryOctantSetsStartNotEndOnePixelPerStepNearTheLin
   }
 }
 
-TEST_F(RasterTest, ThinLineRoundsHalvesTowardsPlus) {
-  Canvas c(6, 3);
-  Line(c.dc(), 1, 0, 0, 4, 2);  // ideal y at x=1 is 0.5, at x=3 is 1.5
-  EXPECT_EQ(c.picture(), Rows({
-                             "#.....",
-                             ".##...",
-                             "...#..",
-                         }));
+TEST_F(RasterTest, ThinLineRoundsHalvesAwayFromItsStart) {
+  // The ideal y at x = 1 and x = 3 lies on a half: it is rounded the way
+  // the line goes, as X servers draw their thin lines.
+  Canvas down(6, 3), up(6, 3);
+  Line(down.dc(), 1, 0, 0, 4, 2);  // y 0.5 at x=1, 1.5 at x=3
+  EXPECT_EQ(down.picture(), Rows({
+                                "#.....",
+                                ".##...",
+                                "...#..",
+                            }));
+  Line(up.dc(), 1, 0, 2, 4, 0);  // y 1.5 at x=1, 0.5 at x=3
+  EXPECT_EQ(up.picture(), Rows({
+                              "...#..",
+                              ".##...",
+                              "#.....",
+                          }));
 }
 
 TEST_F(RasterTest, WideLineInEveryOctantCoversThinLineWithItsNibAndBothEnds) {
@@ -412,7 +420,7 @@ TEST_F(RasterTest, RandomPolygonsFillExactlyThePixelsWhoseCentresAreInside) {
 namespace {
 
 // The clipped, incremental line walk against the plain rule worked out for
-// every step: floor((2 i d + n) / 2n) along the minor axis, the nib of a
+// every step: floor((2 i d + n - [d < 0]) / 2n) along the minor axis, the nib of a
 // width-2 pen at each step and at the end.
 TEST_F(RasterTest, RandomClippedLinesMatchTheRuleStepByStep) {
   uint32_t seed = 99;
@@ -436,10 +444,10 @@ TEST_F(RasterTest, RandomClippedLinesMatchTheRuleStepByStep) {
       int x, y;
       if (std::abs(dx) >= std::abs(dy)) {
         x = x0 + (dx < 0 ? -i : i);
-        y = y0 + (n ? static_cast<int>(floorDiv(2LL * i * dy + n, 2LL * n)) : 0);
+        y = y0 + (n ? static_cast<int>(floorDiv(2LL * i * dy + n - (dy < 0), 2LL * n)) : 0);
       } else {
         y = y0 + (dy < 0 ? -i : i);
-        x = x0 + static_cast<int>(floorDiv(2LL * i * dx + n, 2LL * n));
+        x = x0 + static_cast<int>(floorDiv(2LL * i * dx + n - (dx < 0), 2LL * n));
       }
       for (int oy = width == 2 ? -1 : 0; oy <= 0; ++oy)
         for (int ox = width == 2 ? -1 : 0; ox <= 0; ++ox)

@@ -68,9 +68,11 @@ class ScreenArea : public RenderFixture {
 
 // The square case is the picture of (-1, -1)-(1, 1) on the whole area, as
 // the saver always drew it; these hashes were taken before the window
-// followed the area's shape, with the 3-D turn on for 41 frames.
+// followed the area's shape, with the 3-D turn on for 41 frames (the wire
+// frame's again when thin lines began to round halves away from their
+// start).
 TEST_F(ScreenArea, SquareAreaShowsTheSamePictureAsBefore) {
-  EXPECT_EQ(Hash(Draw({720, 720, false, false, 41}, true)), 0x7dcf1ef069734d94ull);
+  EXPECT_EQ(Hash(Draw({720, 720, false, false, 41}, true)), 0x57656e8cc2b0a4e4ull);
   EXPECT_EQ(Hash(Draw({720, 720, false, true, 41}, true)), 0xf6e1b56563701c5dull);
 }
 
