@@ -23,24 +23,45 @@ void NoteLine(Surface& s, const RECT& box, int64_t x0, int64_t y0, int64_t dx, i
   if (box.right <= box.left || box.bottom <= box.top) return;
   s.changes.copyOf = 0;
   s.blank = false;
-  s.changes.damage.AddBox(box);
+  Damage& damage = s.changes.damage;
+  damage.AddBox(box);
   constexpr int kRows = Damage::kBandRows;
-  for (int b = box.top / kRows; b <= (box.bottom - 1) / kRows; ++b) {
-    if (dy == 0) {
-      s.changes.damage.AddToBand(b, box.left, box.right, s.height);
-      continue;
-    }
-    // Centre rows whose nib reaches the band's rows within the box.
+  const int firstBand = box.top / kRows, lastBand = (box.bottom - 1) / kRows;
+  if (dy == 0) {
+    for (int b = firstBand; b <= lastBand; ++b) damage.AddToBand(b, box.left, box.right, s.height);
+    return;
+  }
+  // The ideal line's column at the first and the last centre row whose nib
+  // reaches a band's rows, carried from band to band: a band's rows move
+  // by kRows, its columns by kRows times the slope. The rounding of the
+  // sums is far below the pixel of margin taken.
+  const double slope = static_cast<double>(dx) / static_cast<double>(dy);
+  const double bandStep = kRows * slope;
+  auto columnAt = [&](double row) {
+    return static_cast<double>(x0) + (row - static_cast<double>(y0)) * slope;
+  };
+  auto floorOf = [](double v) {
+    const int64_t t = static_cast<int64_t>(v);
+    return t - (static_cast<double>(t) > v ? 1 : 0);
+  };
+  double xa = 0, xb = 0;
+  for (int b = firstBand; b <= lastBand; ++b) {
     const int rowA = std::max<int>(b * kRows, box.top), rowB = std::min<int>((b + 1) * kRows, box.bottom);
-    const double cy0 = rowA - nibHi - 0.5, cy1 = rowB - 1 - nibLo + 0.5;
-    const double slope = static_cast<double>(dx) / static_cast<double>(dy);
-    const double xa = static_cast<double>(x0) + (cy0 - static_cast<double>(y0)) * slope;
-    const double xb = static_cast<double>(x0) + (cy1 - static_cast<double>(y0)) * slope;
-    const double lo = std::floor(std::min(xa, xb)) - 1 + nibLo;
-    const double hi = std::ceil(std::max(xa, xb)) + 2 + nibHi;
-    const int left = static_cast<int>(std::clamp<double>(lo, box.left, box.right));
-    const int right = static_cast<int>(std::clamp<double>(hi, box.left, box.right));
-    s.changes.damage.AddToBand(b, left, right, s.height);
+    if (b == firstBand || b == lastBand || b == firstBand + 1) {
+      // The clipped first and last bands, and the first whole one, from
+      // scratch.
+      xa = columnAt(rowA - nibHi - 0.5);
+      xb = columnAt(rowB - 1 - nibLo + 0.5);
+    } else {
+      xa += bandStep;
+      xb += bandStep;
+    }
+    const double l = std::min(xa, xb), h = std::max(xa, xb);
+    // floor(l) - 1 and ceil(h) + 1, widened by the nib and one more.
+    const int64_t lo = floorOf(l) - 1 + nibLo, hi = floorOf(h) + 3 + nibHi;
+    const int left = static_cast<int>(std::clamp<int64_t>(lo, box.left, box.right));
+    const int right = static_cast<int>(std::clamp<int64_t>(hi, box.left, box.right));
+    damage.AddToBand(b, left, right, s.height);
   }
 }
 
