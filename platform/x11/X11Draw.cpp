@@ -672,12 +672,19 @@ bool BlitOut(HWND window, Surface& dest, int x, int y, int width, int height, Su
     return true;
   thread_local std::vector<XRectangle> rects;
   rects.clear();
-  for (const RECT& b : boxes.bands)
-    rects.push_back(XRectangle{static_cast<short>(b.left), static_cast<short>(b.top),
-                               static_cast<unsigned short>(b.right - b.left),
-                               static_cast<unsigned short>(b.bottom - b.top)});
-  if (rects.empty()) return true;
   const RECT& a = boxes.box;
+  for (const RECT& b : boxes.bands) {
+    // Rows that start and end on 16 bytes are copied by the server's wide
+    // moves alone, not a pixel at a time at either end: worth the few
+    // pixels more, which share the same cache lines anyway. Spans of a
+    // band lie far enough apart not to meet for it.
+    const LONG left = std::max<LONG>(a.left, b.left & ~LONG{3});
+    const LONG right = std::min<LONG>(a.right, (b.right + 3) & ~LONG{3});
+    rects.push_back(XRectangle{static_cast<short>(left), static_cast<short>(b.top),
+                               static_cast<unsigned short>(right - left),
+                               static_cast<unsigned short>(b.bottom - b.top)});
+  }
+  if (rects.empty()) return true;
   const GC gc = TheGcs().copy;
   const int dx = x - sourceX, dy = y - sourceY;
   const bool clipped = rects.size() > 1;
