@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
@@ -928,5 +929,248 @@ TEST_F(SaverX11Test, EveryWindowNamesTheProgram) {
     p.Kill();
   }
 }
+
+// ---- the screen's pixels against tesra-render's ----
+
+// The saver with a given seed, the 4-D step 0.125 and no 3-D turn shows,
+// at its k-th frame, the pixels that tesra-render draws as its k-th frame
+// with the same options: for both drivers, since the server must draw our
+// rasteriser's pixels. -speed 0 is no still picture: the first frame takes
+// a step of 2 degrees for 0 and keeps it. So the saver starts at 0.125
+// degrees a frame, four frames a second, and S (the speed down to 0) stops
+// it after its first picture. k is not known, but it is at most the frames
+// the time of the run leaves room for; the test finds it among them.
+struct Still {
+  const char* shape;
+  bool opaque;
+  int dpi;  // Xft.dpi: 96 draws pens of 2 pixels, 48 of 1
+  unsigned seed;
+};
+
+void PrintTo(const Still& s, std::ostream* os) {
+  *os << s.shape << (s.opaque ? " opaque " : " wire ") << s.dpi << " dpi";
+}
+
+std::string StillName(const Still& s) {
+  std::string name = std::string(s.shape) + (s.opaque ? "_opaque" : "_wire") +
+                     (s.dpi == 96 ? "_pen2" : "_pen1");
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
+
+constexpr int kStillDelayMs = 250;
+
+class ScreenEqualsRenderTest : public SaverX11Test {
+ protected:
+  // The X resources of a desktop at `dpi`; none at 96, the default.
+  void SetDpi(int dpi) {
+    const Atom resources = XInternAtom(d(), "RESOURCE_MANAGER", False);
+    if (dpi == 96) {
+      XDeleteProperty(d(), xvfb_.Root(), resources);
+    } else {
+      const std::string text = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+      XChangeProperty(d(), xvfb_.Root(), resources, XA_STRING, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(text.data()),
+                      static_cast<int>(text.size()));
+    }
+    XSync(d(), False);
+  }
+
+  // Runs the full-screen saver until its picture stands still and grabs
+  // it; `frames` is the most frames it can have drawn by then.
+  void StillPicture(const Still& s, const std::vector<std::string>& env, platform::Image* shot,
+                    int* frames) {
+    const auto start = std::chrono::steady_clock::now();
+    Program saver;
+    ASSERT_TRUE(Tesra(saver,
+                      {"-shape", s.shape, s.opaque ? "-opaque" : "-wireframe", "-no-turn3d",
+                       "-speed", "1", "-delay", std::to_string(kStillDelayMs * 1000), "/s"},
+                      env));
+    const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), kSaverTitle, kStartMs);
+    ASSERT_NE(w, 0u);
+    ASSERT_TRUE(tesra_test::WaitForPicture(d(), w, 0.0005, kStartMs));
+    ASSERT_TRUE(Tool({"key", "s"}));
+    // Still once unchanged over four frames' time: a moving picture changes
+    // with every frame. A grab never holds part of a frame, so one taken
+    // early is still one of the saver's frames.
+    platform::Image previous;
+    auto since = std::chrono::steady_clock::now();
+    ASSERT_TRUE(tesra_test::WaitForImage(
+        d(), w,
+        [&](const platform::Image& i) {
+          const auto now = std::chrono::steady_clock::now();
+          if (i.pixels != previous.pixels) since = now;
+          previous = i;
+          return now - since >= std::chrono::milliseconds(4 * kStillDelayMs);
+        },
+        kEndMs, shot));
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+    *frames = static_cast<int>(ms / kStillDelayMs) + 2;
+    EXPECT_TRUE(saver.Running());
+  }
+
+  // tesra-render's frames 1 to `frames` for `s` over `monitors`, into a
+  // folder of the run.
+  std::string Render(const Still& s, const std::string& monitors, int frames) {
+    const std::string out = config_ + "/render-" + std::to_string(frames) + "/";
+    std::filesystem::create_directories(out);
+    Program tool;
+    EXPECT_TRUE(tool.Start({TESRA_RENDER_EXE, "--seed", std::to_string(s.seed), "--step", "0.125",
+                            "--turn3d", "off", "--shape", s.shape, "--mode",
+                            s.opaque ? "opaque" : "wire", "--monitors", monitors, "--count",
+                            std::to_string(frames), "--out", out},
+                           {}, config_ + "/render-stderr.txt"));
+    int status = -1;
+    EXPECT_TRUE(tool.WaitExit(kEndMs, &status));
+    EXPECT_EQ(status, 0) << tesra_test::ReadFile(config_ + "/render-stderr.txt");
+    return out + "frame";
+  }
+
+  // The first of tesra-render's frames under `prefix` that has the pixels
+  // of `shot`, or 0; then the shot, the nearest frame and their difference
+  // (white where they differ) go to the shots folder, and `why` says how
+  // they differ.
+  int MatchingFrame(const platform::Image& shot, const std::string& prefix, int frames,
+                    const std::string& name, std::string* why) {
+    int best = 0;
+    size_t fewest = SIZE_MAX;
+    platform::Image nearest;
+    for (int k = 1; k <= frames; ++k) {
+      char file[32];
+      std::snprintf(file, sizeof file, "-%05d.png", k);
+      platform::Image frame;
+      if (!platform::ReadPng(prefix + file, &frame)) {
+        *why = prefix + file + " cannot be read";
+        return 0;
+      }
+      if (frame.width != shot.width || frame.height != shot.height) {
+        *why = "tesra-render drew " + std::to_string(frame.width) + "x" +
+               std::to_string(frame.height);
+        return 0;
+      }
+      size_t differ = 0;
+      for (size_t i = 0; i < shot.pixels.size(); ++i)
+        differ += (shot.pixels[i] & 0xFFFFFF) != (frame.pixels[i] & 0xFFFFFF);
+      if (differ == 0) return k;
+      if (differ < fewest) {
+        fewest = differ;
+        best = k;
+        nearest = std::move(frame);
+      }
+    }
+    platform::Image diff = shot;
+    Box box;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x) {
+        const size_t i = static_cast<size_t>(y) * shot.width + x;
+        const bool same = (shot.pixels[i] & 0xFFFFFF) == (nearest.pixels[i] & 0xFFFFFF);
+        diff.pixels[i] = same ? 0 : 0xFFFFFF;
+        if (same) continue;
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x);
+        box.bottom = std::max(box.bottom, y);
+      }
+    Shot(shot, "render-" + name + "-screen");
+    Shot(nearest, "render-" + name + "-frame");
+    Shot(diff, "render-" + name + "-difference");
+    std::ostringstream text;
+    text << "no frame of 1 to " << frames << " matches; the nearest, " << best << ", differs in "
+         << fewest << " pixels within (" << box.left << "," << box.top << ")-(" << box.right
+         << "," << box.bottom << ")";
+    *why = text.str();
+    return 0;
+  }
+
+  // Both drivers' still pictures of `s` equal tesra-render's frames over
+  // `monitors`, and so each other where they are the same frame.
+  void ExpectBothDriversDrawTheRenderedFrame(const Still& s, const std::string& monitors) {
+    SetDpi(s.dpi);
+    struct Driver {
+      const char* name;
+      std::vector<std::string> env;
+    };
+    const Driver drivers[] = {{"x11", {"TESRA_DRAW", "TESRA_X11_NO_SHM"}},
+                              {"raster", {"TESRA_DRAW=raster", "TESRA_X11_NO_SHM"}}};
+    platform::Image shots[2];
+    int frames[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+      std::vector<std::string> env = drivers[i].env;
+      env.push_back("TESRA_SEED=" + std::to_string(s.seed));
+      ASSERT_NO_FATAL_FAILURE(StillPicture(s, env, &shots[i], &frames[i]));
+    }
+    const std::string prefix = Render(s, monitors, std::max(frames[0], frames[1]));
+    int matched[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(drivers[i].name);
+      std::string why;
+      const std::string name =
+          StillName(s) + "-" + drivers[i].name +
+          (monitors.find(',') != std::string::npos ? "-two-monitors" : "");
+      matched[i] = MatchingFrame(shots[i], prefix, frames[i], name, &why);
+      EXPECT_NE(matched[i], 0) << why;
+    }
+    if (matched[0] && matched[0] == matched[1])
+      EXPECT_TRUE(shots[0].pixels == shots[1].pixels);
+    std::printf("[ frames   ] x11 frame %d, raster frame %d\n", matched[0], matched[1]);
+  }
+};
+
+class OneMonitorRenderTest : public ScreenEqualsRenderTest,
+                             public ::testing::WithParamInterface<Still> {};
+
+TEST_P(OneMonitorRenderTest, BothDriversShowTesraRendersFrame) {
+  ExpectBothDriversDrawTheRenderedFrame(
+      GetParam(), std::to_string(width_) + "x" + std::to_string(height_) + "+0+0@" +
+                      std::to_string(GetParam().dpi));
+}
+
+// Every shape in both modes with both pens, each from a pose of its own.
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, OneMonitorRenderTest,
+    ::testing::Values(
+        Still{"simplex", false, 96, 11}, Still{"simplex", false, 48, 12},
+        Still{"simplex", true, 96, 13}, Still{"simplex", true, 48, 14},
+        Still{"tesseract", false, 96, 21}, Still{"tesseract", false, 48, 22},
+        Still{"tesseract", true, 96, 23}, Still{"tesseract", true, 48, 24},
+        Still{"16-cell", false, 96, 31}, Still{"16-cell", false, 48, 32},
+        Still{"16-cell", true, 96, 33}, Still{"16-cell", true, 48, 34},
+        Still{"24-cell", false, 96, 41}, Still{"24-cell", false, 48, 42},
+        Still{"24-cell", true, 96, 43}, Still{"24-cell", true, 48, 44},
+        Still{"120-cell", false, 96, 51}, Still{"120-cell", false, 48, 52},
+        Still{"120-cell", true, 96, 53}, Still{"120-cell", true, 48, 54},
+        Still{"600-cell", false, 96, 61}, Still{"600-cell", false, 48, 62},
+        Still{"600-cell", true, 96, 63}, Still{"600-cell", true, 48, 64}),
+    [](const auto& info) { return StillName(info.param); });
+
+// Two monitors side by side, as TwoMonitorTest makes them: each shows the
+// picture whole, from one bitmap copied once per monitor.
+class TwoMonitorRenderTest : public ScreenEqualsRenderTest,
+                             public ::testing::WithParamInterface<Still> {
+ protected:
+  TwoMonitorRenderTest() { width_ = 2560; }
+  void SetUp() override {
+    ScreenEqualsRenderTest::SetUp();
+    ASSERT_TRUE(tesra_test::RunTool(
+        {"xrandr", "--setmonitor", "left", "1280/338x720/190+0+0", "screen"}, Env()));
+    ASSERT_TRUE(tesra_test::RunTool(
+        {"xrandr", "--setmonitor", "right", "1280/338x720/190+1280+0", "none"}, Env()));
+  }
+};
+
+TEST_P(TwoMonitorRenderTest, BothDriversShowTesraRendersFrame) {
+  const std::string dpi = "@" + std::to_string(GetParam().dpi);
+  ExpectBothDriversDrawTheRenderedFrame(GetParam(),
+                                        "1280x720+0+0" + dpi + ",1280x720+1280+0" + dpi);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TwoMonitorRenderTest,
+                         ::testing::Values(Still{"tesseract", false, 96, 71},
+                                           Still{"tesseract", true, 96, 72},
+                                           Still{"tesseract", false, 48, 73},
+                                           Still{"24-cell", true, 48, 74}),
+                         [](const auto& info) { return StillName(info.param); });
 
 }  // namespace
