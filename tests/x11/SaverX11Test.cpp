@@ -1112,8 +1112,9 @@ class ScreenEqualsRenderTest : public SaverX11Test {
       matched[i] = MatchingFrame(shots[i], prefix, frames[i], name, &why);
       EXPECT_NE(matched[i], 0) << why;
     }
-    if (matched[0] && matched[0] == matched[1])
+    if (matched[0] && matched[0] == matched[1]) {
       EXPECT_TRUE(shots[0].pixels == shots[1].pixels);
+    }
     std::printf("[ frames   ] x11 frame %d, raster frame %d\n", matched[0], matched[1]);
   }
 };
