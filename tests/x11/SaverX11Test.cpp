@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -23,6 +25,7 @@
 
 #include "platform/Backends.h"
 #include "platform/Win32.h"
+#include "tests/x11/XProxy.h"
 #include "tests/x11/XSession.h"
 
 // After gtest: Xlib defines macros (None, Bool) that its headers use as names.
@@ -80,7 +83,9 @@ class SaverX11Test : public ::testing::Test {
 
   bool Tesra(Program& p, std::vector<std::string> args, std::vector<std::string> env = {}) {
     args.insert(args.begin(), TESRA_EXE);
-    return p.Start(args, Env(env), config_ + "/stderr.txt");
+    std::vector<std::string> all = Env(env);
+    if (!saverDisplay_.empty()) all.push_back("DISPLAY=" + saverDisplay_);
+    return p.Start(args, all, config_ + "/stderr.txt");
   }
 
   bool Tool(std::vector<std::string> args) {
@@ -149,6 +154,8 @@ class SaverX11Test : public ::testing::Test {
   std::vector<std::string> xvfbArgs_;
   tesra_test::Xvfb xvfb_;
   std::string config_;
+  // Where the saver connects when not to xvfb_ itself (a proxy before it).
+  std::string saverDisplay_;
 };
 
 // ---- full screen ----
@@ -1173,5 +1180,114 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TwoMonitorRenderTest,
                                            Still{"tesseract", false, 48, 73},
                                            Still{"24-cell", true, 48, 74}),
                          [](const auto& info) { return StillName(info.param); });
+
+// ---- the window changes only by the frames' copies ----
+
+// The saver runs through a proxy that writes down every request that
+// draws: on its window, after the first frame, only the request that
+// shows a finished frame may come. The server driver copies its Pixmap
+// (CopyArea); the raster driver puts its shared image (ShmPutImage), or
+// without MIT-SHM puts the changed boxes into a Pixmap behind the window
+// and copies that (CopyArea). Anything else there would show a frame
+// being drawn.
+struct CopyCase {
+  const char* name;
+  bool opaque;
+  bool raster;
+  bool shm;
+};
+
+void PrintTo(const CopyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WindowCopiesTest : public SaverX11Test, public ::testing::WithParamInterface<CopyCase> {
+ protected:
+  WindowCopiesTest() {
+    width_ = 640;
+    height_ = 360;
+  }
+};
+
+TEST_P(WindowCopiesTest, TheWindowChangesOnlyByTheFramesCopy) {
+  const CopyCase& c = GetParam();
+  int shmMajor = -1, event = 0, error = 0;
+  if (!XQueryExtension(d(), "MIT-SHM", &shmMajor, &event, &error)) shmMajor = -1;
+  ASSERT_TRUE(!c.shm || shmMajor >= 0) << "the server has no MIT-SHM";
+  tesra_test::XProxy proxy;
+  ASSERT_TRUE(proxy.Start(xvfb_.Name(), shmMajor)) << "no free display for the proxy";
+  saverDisplay_ = proxy.Name();
+  Program saver;
+  ASSERT_TRUE(Tesra(saver, {c.opaque ? "-opaque" : "-wireframe", "/s"},
+                    {c.raster ? "TESRA_DRAW=raster" : "TESRA_DRAW",
+                     c.shm ? "TESRA_X11_NO_SHM" : "TESRA_X11_NO_SHM=1"}));
+  const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), kSaverTitle, kStartMs);
+  ASSERT_NE(w, 0u);
+  tesra_test::DrawRequest shown;
+  shown.major = static_cast<uint8_t>(c.raster && c.shm ? shmMajor : int{tesra_test::kCopyArea});
+  shown.minor = c.raster && c.shm ? tesra_test::kShmPutImageMinor : 0;
+  auto isFrame = [&](const tesra_test::DrawRequest& r) {
+    return r.drawable == w && r.major == shown.major && r.minor == shown.minor;
+  };
+  // A few seconds of frames, however long a busy machine takes for them.
+  constexpr long kFrames = 150;
+  std::vector<tesra_test::DrawRequest> seen;
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    seen = proxy.Requests();
+    if (std::count_if(seen.begin(), seen.end(), isFrame) >= kFrames) break;
+    ASSERT_TRUE(saver.Running());
+    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kEndMs))
+        << std::count_if(seen.begin(), seen.end(), isFrame) << " frames came";
+    tesra_test::Pause(50);
+  }
+  saver.Kill();
+  proxy.Stop();
+
+  // The frames are those copied from the drawable the last one came from
+  // (the window's first paint, its erase, may come from another); all of
+  // its requests before the first frame are listed, not judged.
+  if (shown.major == tesra_test::kCopyArea)
+    shown.source = std::find_if(seen.rbegin(), seen.rend(), isFrame)->source;
+  auto isShown = [&](const tesra_test::DrawRequest& r) {
+    return isFrame(r) && r.source == shown.source;
+  };
+  const auto first = std::find_if(seen.begin(), seen.end(), isShown);
+  std::string before;
+  for (auto r = seen.begin(); r != first; ++r)
+    if (r->drawable == w) before += " " + tesra_test::RequestName(*r, shmMajor);
+  std::map<std::string, long> onWindow, behind;
+  long frames = 0;
+  for (auto r = first; r != seen.end(); ++r) {
+    if (isShown(*r))
+      ++frames;
+    else
+      ++(r->drawable == w ? onWindow : behind)[tesra_test::RequestName(*r, shmMajor)];
+  }
+  std::string others, drawn;
+  for (const auto& [name, count] : onWindow) others += " " + name + " x" + std::to_string(count);
+  char perFrame[64];
+  for (const auto& [name, count] : behind) {
+    std::snprintf(perFrame, sizeof perFrame, " %s %.2f", name.c_str(), double(count) / frames);
+    drawn += perFrame;
+  }
+  std::printf("[ requests ] %ld frames as %s; on the window before the first:%s; per frame "
+              "elsewhere:%s\n",
+              frames, tesra_test::RequestName(shown, shmMajor).c_str(),
+              before.empty() ? " none" : before.c_str(), drawn.empty() ? " none" : drawn.c_str());
+  EXPECT_TRUE(onWindow.empty()) << "on the window after its first frame:" << others;
+  EXPECT_NE(shown.source, w) << "the window copied onto itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, WindowCopiesTest,
+                         ::testing::Values(CopyCase{"server_wire_shm", false, false, true},
+                                           CopyCase{"server_opaque_shm", true, false, true},
+                                           CopyCase{"server_wire_plain", false, false, false},
+                                           CopyCase{"server_opaque_plain", true, false, false},
+                                           CopyCase{"raster_wire_shm", false, true, true},
+                                           CopyCase{"raster_opaque_shm", true, true, true},
+                                           CopyCase{"raster_wire_plain", false, true, false},
+                                           CopyCase{"raster_opaque_plain", true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
