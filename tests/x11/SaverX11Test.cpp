@@ -986,7 +986,7 @@ class ScreenEqualsRenderTest : public SaverX11Test {
   // Runs the full-screen saver until its picture stands still and grabs
   // it; `frames` is the most frames it can have drawn by then.
   void StillPicture(const Still& s, const std::vector<std::string>& env, platform::Image* shot,
-                    int* frames) {
+                    int* frames, Window* window = nullptr) {
     const auto start = std::chrono::steady_clock::now();
     Program saver;
     ASSERT_TRUE(Tesra(saver,
@@ -995,6 +995,7 @@ class ScreenEqualsRenderTest : public SaverX11Test {
                       env));
     const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), kSaverTitle, kStartMs);
     ASSERT_NE(w, 0u);
+    if (window) *window = w;
     ASSERT_TRUE(tesra_test::WaitForPicture(d(), w, 0.0005, kStartMs));
     ASSERT_TRUE(Tool({"key", "s"}));
     // Still once unchanged over four frames' time: a moving picture changes
@@ -1125,6 +1126,42 @@ class ScreenEqualsRenderTest : public SaverX11Test {
     std::printf("[ frames   ] x11 frame %d, raster frame %d\n", matched[0], matched[1]);
   }
 };
+
+// A server whose lines are not ours, played by the proxy moving every
+// segment of PolySegment a row down: the check of its lines, made through
+// the proxy, finds them wrong, and the saver's frames are the raster
+// driver's shared images, with tesra-render's pixels.
+TEST_F(ScreenEqualsRenderTest, AServerWhoseLinesDifferShowsTheRasterDriversFrames) {
+  int shmMajor = -1, event = 0, error = 0;
+  ASSERT_TRUE(XQueryExtension(d(), "MIT-SHM", &shmMajor, &event, &error));
+  tesra_test::XProxy proxy;
+  ASSERT_TRUE(proxy.Start(xvfb_.Name(), shmMajor, [](int16_t* segment) {
+    ++segment[1];
+    ++segment[3];
+  }));
+  saverDisplay_ = proxy.Name();
+  const Still s{"24-cell", false, 96, 81};
+  platform::Image shot;
+  int frames = 0;
+  Window w = 0;
+  ASSERT_NO_FATAL_FAILURE(StillPicture(
+      s, {"TESRA_DRAW", "TESRA_X11_NO_SHM", "TESRA_SEED=" + std::to_string(s.seed)}, &shot,
+      &frames, &w));
+  proxy.Stop();
+  const std::vector<tesra_test::DrawRequest> seen = proxy.Requests();
+  auto count = [&](uint8_t major, uint8_t minor, bool onWindow) {
+    return std::count_if(seen.begin(), seen.end(), [&](const tesra_test::DrawRequest& r) {
+      return r.major == major && r.minor == minor && (r.drawable == w) == onWindow;
+    });
+  };
+  EXPECT_GT(count(tesra_test::kPolySegment, 0, false), 0) << "the check's lines did not come";
+  EXPECT_EQ(count(tesra_test::kCopyArea, 0, true), 0) << "a server bitmap was copied";
+  EXPECT_GT(count(static_cast<uint8_t>(shmMajor), tesra_test::kShmPutImageMinor, true), 0);
+  std::string why;
+  EXPECT_NE(MatchingFrame(shot, Render(s, "1280x720+0+0@96", frames), frames, "bent-lines", &why),
+            0)
+      << why;
+}
 
 class OneMonitorRenderTest : public ScreenEqualsRenderTest,
                              public ::testing::WithParamInterface<Still> {};
