@@ -1104,10 +1104,26 @@ class ScreenEqualsRenderTest : public SaverX11Test {
                               {"raster", {"TESRA_DRAW=raster", "TESRA_X11_NO_SHM"}}};
     platform::Image shots[2];
     int frames[2] = {0, 0};
+    int shmMajor = -1, event = 0, error = 0;
+    ASSERT_TRUE(XQueryExtension(d(), "MIT-SHM", &shmMajor, &event, &error));
     for (int i = 0; i < 2; ++i) {
       std::vector<std::string> env = drivers[i].env;
       env.push_back("TESRA_SEED=" + std::to_string(s.seed));
-      ASSERT_NO_FATAL_FAILURE(StillPicture(s, env, &shots[i], &frames[i]));
+      // Through a proxy that tells which driver drew: the server's
+      // bitmap reaches the window by CopyArea, the raster driver's frames
+      // by ShmPutImage.
+      tesra_test::XProxy proxy;
+      ASSERT_TRUE(proxy.Start(xvfb_.Name(), shmMajor));
+      saverDisplay_ = proxy.Name();
+      Window w = 0;
+      ASSERT_NO_FATAL_FAILURE(StillPicture(s, env, &shots[i], &frames[i], &w));
+      proxy.Stop();
+      saverDisplay_.clear();
+      const std::vector<tesra_test::DrawRequest> seen = proxy.Requests();
+      const auto copies = std::count_if(seen.begin(), seen.end(), [w](const auto& r) {
+        return r.drawable == w && r.major == tesra_test::kCopyArea;
+      });
+      EXPECT_EQ(copies > 0, i == 0) << "the " << drivers[i].name << " driver did not draw";
     }
     const std::string prefix = Render(s, monitors, std::max(frames[0], frames[1]));
     int matched[2] = {0, 0};
