@@ -999,8 +999,9 @@ class ScreenEqualsRenderTest : public SaverX11Test {
     ASSERT_TRUE(tesra_test::WaitForPicture(d(), w, 0.0005, kStartMs));
     ASSERT_TRUE(Tool({"key", "s"}));
     // Still once unchanged over four frames' time: a moving picture changes
-    // with every frame. A grab never holds part of a frame, so one taken
-    // early is still one of the saver's frames.
+    // with every frame. A grab never holds part of a frame's copy, so on
+    // one monitor even one taken early is one of the saver's frames; on
+    // two, each monitor has a copy of its own.
     platform::Image previous;
     auto since = std::chrono::steady_clock::now();
     ASSERT_TRUE(tesra_test::WaitForImage(
