@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -22,6 +25,7 @@
 
 #include "platform/Backends.h"
 #include "platform/Win32.h"
+#include "tests/x11/XProxy.h"
 #include "tests/x11/XSession.h"
 
 // After gtest: Xlib defines macros (None, Bool) that its headers use as names.
@@ -79,7 +83,9 @@ class SaverX11Test : public ::testing::Test {
 
   bool Tesra(Program& p, std::vector<std::string> args, std::vector<std::string> env = {}) {
     args.insert(args.begin(), TESRA_EXE);
-    return p.Start(args, Env(env), config_ + "/stderr.txt");
+    std::vector<std::string> all = Env(env);
+    if (!saverDisplay_.empty()) all.push_back("DISPLAY=" + saverDisplay_);
+    return p.Start(args, all, config_ + "/stderr.txt");
   }
 
   bool Tool(std::vector<std::string> args) {
@@ -148,6 +154,8 @@ class SaverX11Test : public ::testing::Test {
   std::vector<std::string> xvfbArgs_;
   tesra_test::Xvfb xvfb_;
   std::string config_;
+  // Where the saver connects when not to xvfb_ itself (a proxy before it).
+  std::string saverDisplay_;
 };
 
 // ---- full screen ----
@@ -928,5 +936,412 @@ TEST_F(SaverX11Test, EveryWindowNamesTheProgram) {
     p.Kill();
   }
 }
+
+// ---- the screen's pixels against tesra-render's ----
+
+// The saver with a given seed, the 4-D step 0.125 and no 3-D turn shows,
+// at its k-th frame, the pixels that tesra-render draws as its k-th frame
+// with the same options: for both drivers, since the server must draw our
+// rasteriser's pixels. -speed 0 is no still picture: the first frame takes
+// a step of 2 degrees for 0 and keeps it. So the saver starts at 0.125
+// degrees a frame, four frames a second, and S (the speed down to 0) stops
+// it after its first picture. k is not known, but it is at most the frames
+// the time of the run leaves room for; the test finds it among them.
+struct Still {
+  const char* shape;
+  bool opaque;
+  int dpi;  // Xft.dpi: 96 draws pens of 2 pixels, 48 of 1
+  unsigned seed;
+};
+
+void PrintTo(const Still& s, std::ostream* os) {
+  *os << s.shape << (s.opaque ? " opaque " : " wire ") << s.dpi << " dpi";
+}
+
+std::string StillName(const Still& s) {
+  std::string name = std::string(s.shape) + (s.opaque ? "_opaque" : "_wire") +
+                     (s.dpi == 96 ? "_pen2" : "_pen1");
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
+
+constexpr int kStillDelayMs = 250;
+
+class ScreenEqualsRenderTest : public SaverX11Test {
+ protected:
+  // The X resources of a desktop at `dpi`; none at 96, the default.
+  void SetDpi(int dpi) {
+    const Atom resources = XInternAtom(d(), "RESOURCE_MANAGER", False);
+    if (dpi == 96) {
+      XDeleteProperty(d(), xvfb_.Root(), resources);
+    } else {
+      const std::string text = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+      XChangeProperty(d(), xvfb_.Root(), resources, XA_STRING, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(text.data()),
+                      static_cast<int>(text.size()));
+    }
+    XSync(d(), False);
+  }
+
+  // Runs the full-screen saver until its picture stands still and grabs
+  // it; `frames` is the most frames it can have drawn by then.
+  void StillPicture(const Still& s, const std::vector<std::string>& env, platform::Image* shot,
+                    int* frames, Window* window = nullptr) {
+    const auto start = std::chrono::steady_clock::now();
+    Program saver;
+    ASSERT_TRUE(Tesra(saver,
+                      {"-shape", s.shape, s.opaque ? "-opaque" : "-wireframe", "-no-turn3d",
+                       "-speed", "1", "-delay", std::to_string(kStillDelayMs * 1000), "/s"},
+                      env));
+    const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), kSaverTitle, kStartMs);
+    ASSERT_NE(w, 0u);
+    if (window) *window = w;
+    ASSERT_TRUE(tesra_test::WaitForPicture(d(), w, 0.0005, kStartMs));
+    ASSERT_TRUE(Tool({"key", "s"}));
+    // Still once unchanged over four frames' time: a moving picture changes
+    // with every frame. A grab never holds part of a frame's copy, so on
+    // one monitor even one taken early is one of the saver's frames; on
+    // two, each monitor has a copy of its own.
+    platform::Image previous;
+    auto since = std::chrono::steady_clock::now();
+    ASSERT_TRUE(tesra_test::WaitForImage(
+        d(), w,
+        [&](const platform::Image& i) {
+          const auto now = std::chrono::steady_clock::now();
+          if (i.pixels != previous.pixels) since = now;
+          previous = i;
+          return now - since >= std::chrono::milliseconds(4 * kStillDelayMs);
+        },
+        kEndMs, shot));
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+    *frames = static_cast<int>(ms / kStillDelayMs) + 2;
+    EXPECT_TRUE(saver.Running());
+  }
+
+  // tesra-render's frames 1 to `frames` for `s` over `monitors`, into a
+  // folder of the run.
+  std::string Render(const Still& s, const std::string& monitors, int frames) {
+    const std::string out = config_ + "/render-" + std::to_string(frames) + "/";
+    std::filesystem::create_directories(out);
+    Program tool;
+    EXPECT_TRUE(tool.Start({TESRA_RENDER_EXE, "--seed", std::to_string(s.seed), "--step", "0.125",
+                            "--turn3d", "off", "--shape", s.shape, "--mode",
+                            s.opaque ? "opaque" : "wire", "--monitors", monitors, "--count",
+                            std::to_string(frames), "--out", out},
+                           {}, config_ + "/render-stderr.txt"));
+    int status = -1;
+    EXPECT_TRUE(tool.WaitExit(kEndMs, &status));
+    EXPECT_EQ(status, 0) << tesra_test::ReadFile(config_ + "/render-stderr.txt");
+    return out + "frame";
+  }
+
+  // The first of tesra-render's frames under `prefix` that has the pixels
+  // of `shot`, or 0; then the shot, the nearest frame and their difference
+  // (white where they differ) go to the shots folder, and `why` says how
+  // they differ.
+  int MatchingFrame(const platform::Image& shot, const std::string& prefix, int frames,
+                    const std::string& name, std::string* why) {
+    int best = 0;
+    size_t fewest = SIZE_MAX;
+    platform::Image nearest;
+    for (int k = 1; k <= frames; ++k) {
+      char file[32];
+      std::snprintf(file, sizeof file, "-%05d.png", k);
+      platform::Image frame;
+      if (!platform::ReadPng(prefix + file, &frame)) {
+        *why = prefix + file + " cannot be read";
+        return 0;
+      }
+      if (frame.width != shot.width || frame.height != shot.height) {
+        *why = "tesra-render drew " + std::to_string(frame.width) + "x" +
+               std::to_string(frame.height);
+        return 0;
+      }
+      size_t differ = 0;
+      for (size_t i = 0; i < shot.pixels.size(); ++i)
+        differ += (shot.pixels[i] & 0xFFFFFF) != (frame.pixels[i] & 0xFFFFFF);
+      if (differ == 0) return k;
+      if (differ < fewest) {
+        fewest = differ;
+        best = k;
+        nearest = std::move(frame);
+      }
+    }
+    platform::Image diff = shot;
+    Box box;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x) {
+        const size_t i = static_cast<size_t>(y) * shot.width + x;
+        const bool same = (shot.pixels[i] & 0xFFFFFF) == (nearest.pixels[i] & 0xFFFFFF);
+        diff.pixels[i] = same ? 0 : 0xFFFFFF;
+        if (same) continue;
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x);
+        box.bottom = std::max(box.bottom, y);
+      }
+    Shot(shot, "render-" + name + "-screen");
+    Shot(nearest, "render-" + name + "-frame");
+    Shot(diff, "render-" + name + "-difference");
+    std::ostringstream text;
+    text << "no frame of 1 to " << frames << " matches; the nearest, " << best << ", differs in "
+         << fewest << " pixels within (" << box.left << "," << box.top << ")-(" << box.right
+         << "," << box.bottom << ")";
+    *why = text.str();
+    return 0;
+  }
+
+  // Both drivers' still pictures of `s` equal tesra-render's frames over
+  // `monitors`, and so each other where they are the same frame.
+  void ExpectBothDriversDrawTheRenderedFrame(const Still& s, const std::string& monitors) {
+    SetDpi(s.dpi);
+    struct Driver {
+      const char* name;
+      std::vector<std::string> env;
+    };
+    const Driver drivers[] = {{"x11", {"TESRA_DRAW", "TESRA_X11_NO_SHM"}},
+                              {"raster", {"TESRA_DRAW=raster", "TESRA_X11_NO_SHM"}}};
+    platform::Image shots[2];
+    int frames[2] = {0, 0};
+    int shmMajor = -1, event = 0, error = 0;
+    ASSERT_TRUE(XQueryExtension(d(), "MIT-SHM", &shmMajor, &event, &error));
+    for (int i = 0; i < 2; ++i) {
+      std::vector<std::string> env = drivers[i].env;
+      env.push_back("TESRA_SEED=" + std::to_string(s.seed));
+      // Through a proxy that tells which driver drew: the server's
+      // bitmap reaches the window by CopyArea, the raster driver's frames
+      // by ShmPutImage.
+      tesra_test::XProxy proxy;
+      ASSERT_TRUE(proxy.Start(xvfb_.Name(), shmMajor));
+      saverDisplay_ = proxy.Name();
+      Window w = 0;
+      ASSERT_NO_FATAL_FAILURE(StillPicture(s, env, &shots[i], &frames[i], &w));
+      proxy.Stop();
+      saverDisplay_.clear();
+      const std::vector<tesra_test::DrawRequest> seen = proxy.Requests();
+      const auto copies = std::count_if(seen.begin(), seen.end(), [w](const auto& r) {
+        return r.drawable == w && r.major == tesra_test::kCopyArea;
+      });
+      EXPECT_EQ(copies > 0, i == 0) << "the " << drivers[i].name << " driver did not draw";
+    }
+    const std::string prefix = Render(s, monitors, std::max(frames[0], frames[1]));
+    int matched[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(drivers[i].name);
+      std::string why;
+      const std::string name =
+          StillName(s) + "-" + drivers[i].name +
+          (monitors.find(',') != std::string::npos ? "-two-monitors" : "");
+      matched[i] = MatchingFrame(shots[i], prefix, frames[i], name, &why);
+      EXPECT_NE(matched[i], 0) << why;
+    }
+    if (matched[0] && matched[0] == matched[1]) {
+      EXPECT_TRUE(shots[0].pixels == shots[1].pixels);
+    }
+    std::printf("[ frames   ] x11 frame %d, raster frame %d\n", matched[0], matched[1]);
+  }
+};
+
+// A server whose lines are not ours, played by the proxy moving every
+// segment of PolySegment a row down: the check of its lines, made through
+// the proxy, finds them wrong, and the saver's frames are the raster
+// driver's shared images, with tesra-render's pixels.
+TEST_F(ScreenEqualsRenderTest, AServerWhoseLinesDifferShowsTheRasterDriversFrames) {
+  int shmMajor = -1, event = 0, error = 0;
+  ASSERT_TRUE(XQueryExtension(d(), "MIT-SHM", &shmMajor, &event, &error));
+  tesra_test::XProxy proxy;
+  ASSERT_TRUE(proxy.Start(xvfb_.Name(), shmMajor, [](int16_t* segment) {
+    ++segment[1];
+    ++segment[3];
+  }));
+  saverDisplay_ = proxy.Name();
+  const Still s{"24-cell", false, 96, 81};
+  platform::Image shot;
+  int frames = 0;
+  Window w = 0;
+  ASSERT_NO_FATAL_FAILURE(StillPicture(
+      s, {"TESRA_DRAW", "TESRA_X11_NO_SHM", "TESRA_SEED=" + std::to_string(s.seed)}, &shot,
+      &frames, &w));
+  proxy.Stop();
+  const std::vector<tesra_test::DrawRequest> seen = proxy.Requests();
+  auto count = [&](uint8_t major, uint8_t minor, bool onWindow) {
+    return std::count_if(seen.begin(), seen.end(), [&](const tesra_test::DrawRequest& r) {
+      return r.major == major && r.minor == minor && (r.drawable == w) == onWindow;
+    });
+  };
+  EXPECT_GT(count(tesra_test::kPolySegment, 0, false), 0) << "the check's lines did not come";
+  EXPECT_EQ(count(tesra_test::kCopyArea, 0, true), 0) << "a server bitmap was copied";
+  EXPECT_GT(count(static_cast<uint8_t>(shmMajor), tesra_test::kShmPutImageMinor, true), 0);
+  std::string why;
+  EXPECT_NE(MatchingFrame(shot, Render(s, "1280x720+0+0@96", frames), frames, "bent-lines", &why),
+            0)
+      << why;
+}
+
+class OneMonitorRenderTest : public ScreenEqualsRenderTest,
+                             public ::testing::WithParamInterface<Still> {};
+
+TEST_P(OneMonitorRenderTest, BothDriversShowTesraRendersFrame) {
+  ExpectBothDriversDrawTheRenderedFrame(
+      GetParam(), std::to_string(width_) + "x" + std::to_string(height_) + "+0+0@" +
+                      std::to_string(GetParam().dpi));
+}
+
+// Every shape in both modes with both pens, each from a pose of its own.
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, OneMonitorRenderTest,
+    ::testing::Values(
+        Still{"simplex", false, 96, 11}, Still{"simplex", false, 48, 12},
+        Still{"simplex", true, 96, 13}, Still{"simplex", true, 48, 14},
+        Still{"tesseract", false, 96, 21}, Still{"tesseract", false, 48, 22},
+        Still{"tesseract", true, 96, 23}, Still{"tesseract", true, 48, 24},
+        Still{"16-cell", false, 96, 31}, Still{"16-cell", false, 48, 32},
+        Still{"16-cell", true, 96, 33}, Still{"16-cell", true, 48, 34},
+        Still{"24-cell", false, 96, 41}, Still{"24-cell", false, 48, 42},
+        Still{"24-cell", true, 96, 43}, Still{"24-cell", true, 48, 44},
+        Still{"120-cell", false, 96, 51}, Still{"120-cell", false, 48, 52},
+        Still{"120-cell", true, 96, 53}, Still{"120-cell", true, 48, 54},
+        Still{"600-cell", false, 96, 61}, Still{"600-cell", false, 48, 62},
+        Still{"600-cell", true, 96, 63}, Still{"600-cell", true, 48, 64}),
+    [](const auto& info) { return StillName(info.param); });
+
+// Two monitors side by side, as TwoMonitorTest makes them: each shows the
+// picture whole, from one bitmap copied once per monitor.
+class TwoMonitorRenderTest : public ScreenEqualsRenderTest,
+                             public ::testing::WithParamInterface<Still> {
+ protected:
+  TwoMonitorRenderTest() { width_ = 2560; }
+  void SetUp() override {
+    ScreenEqualsRenderTest::SetUp();
+    ASSERT_TRUE(tesra_test::RunTool(
+        {"xrandr", "--setmonitor", "left", "1280/338x720/190+0+0", "screen"}, Env()));
+    ASSERT_TRUE(tesra_test::RunTool(
+        {"xrandr", "--setmonitor", "right", "1280/338x720/190+1280+0", "none"}, Env()));
+  }
+};
+
+TEST_P(TwoMonitorRenderTest, BothDriversShowTesraRendersFrame) {
+  const std::string dpi = "@" + std::to_string(GetParam().dpi);
+  ExpectBothDriversDrawTheRenderedFrame(GetParam(),
+                                        "1280x720+0+0" + dpi + ",1280x720+1280+0" + dpi);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TwoMonitorRenderTest,
+                         ::testing::Values(Still{"tesseract", false, 96, 71},
+                                           Still{"tesseract", true, 96, 72},
+                                           Still{"tesseract", false, 48, 73},
+                                           Still{"24-cell", true, 48, 74}),
+                         [](const auto& info) { return StillName(info.param); });
+
+// ---- the window changes only by the frames' copies ----
+
+// The saver runs through a proxy that writes down every request that
+// draws: on its window, after the first frame, only the request that
+// shows a finished frame may come. The server driver copies its Pixmap
+// (CopyArea); the raster driver puts its shared image (ShmPutImage), or
+// without MIT-SHM puts the changed boxes into a Pixmap behind the window
+// and copies that (CopyArea). Anything else there would show a frame
+// being drawn.
+struct CopyCase {
+  const char* name;
+  bool opaque;
+  bool raster;
+  bool shm;
+};
+
+void PrintTo(const CopyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WindowCopiesTest : public SaverX11Test, public ::testing::WithParamInterface<CopyCase> {
+ protected:
+  WindowCopiesTest() {
+    width_ = 640;
+    height_ = 360;
+  }
+};
+
+TEST_P(WindowCopiesTest, TheWindowChangesOnlyByTheFramesCopy) {
+  const CopyCase& c = GetParam();
+  int shmMajor = -1, event = 0, error = 0;
+  if (!XQueryExtension(d(), "MIT-SHM", &shmMajor, &event, &error)) shmMajor = -1;
+  ASSERT_TRUE(!c.shm || shmMajor >= 0) << "the server has no MIT-SHM";
+  tesra_test::XProxy proxy;
+  ASSERT_TRUE(proxy.Start(xvfb_.Name(), shmMajor)) << "no free display for the proxy";
+  saverDisplay_ = proxy.Name();
+  Program saver;
+  ASSERT_TRUE(Tesra(saver, {c.opaque ? "-opaque" : "-wireframe", "/s"},
+                    {c.raster ? "TESRA_DRAW=raster" : "TESRA_DRAW",
+                     c.shm ? "TESRA_X11_NO_SHM" : "TESRA_X11_NO_SHM=1"}));
+  const Window w = tesra_test::WaitForWindow(d(), xvfb_.Root(), kSaverTitle, kStartMs);
+  ASSERT_NE(w, 0u);
+  tesra_test::DrawRequest shown;
+  shown.major = static_cast<uint8_t>(c.raster && c.shm ? shmMajor : int{tesra_test::kCopyArea});
+  shown.minor = c.raster && c.shm ? tesra_test::kShmPutImageMinor : 0;
+  auto isFrame = [&](const tesra_test::DrawRequest& r) {
+    return r.drawable == w && r.major == shown.major && r.minor == shown.minor;
+  };
+  // A few seconds of frames, however long a busy machine takes for them.
+  constexpr long kFrames = 150;
+  std::vector<tesra_test::DrawRequest> seen;
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    seen = proxy.Requests();
+    if (std::count_if(seen.begin(), seen.end(), isFrame) >= kFrames) break;
+    ASSERT_TRUE(saver.Running());
+    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kEndMs))
+        << std::count_if(seen.begin(), seen.end(), isFrame) << " frames came";
+    tesra_test::Pause(50);
+  }
+  saver.Kill();
+  proxy.Stop();
+
+  // The frames are those copied from the drawable the last one came from
+  // (the window's first paint, its erase, may come from another); all of
+  // its requests before the first frame are listed, not judged.
+  if (shown.major == tesra_test::kCopyArea)
+    shown.source = std::find_if(seen.rbegin(), seen.rend(), isFrame)->source;
+  auto isShown = [&](const tesra_test::DrawRequest& r) {
+    return isFrame(r) && r.source == shown.source;
+  };
+  const auto first = std::find_if(seen.begin(), seen.end(), isShown);
+  std::string before;
+  for (auto r = seen.begin(); r != first; ++r)
+    if (r->drawable == w) before += " " + tesra_test::RequestName(*r, shmMajor);
+  std::map<std::string, long> onWindow, behind;
+  long frames = 0;
+  for (auto r = first; r != seen.end(); ++r) {
+    if (isShown(*r))
+      ++frames;
+    else
+      ++(r->drawable == w ? onWindow : behind)[tesra_test::RequestName(*r, shmMajor)];
+  }
+  std::string others, drawn;
+  for (const auto& [name, count] : onWindow) others += " " + name + " x" + std::to_string(count);
+  char perFrame[64];
+  for (const auto& [name, count] : behind) {
+    std::snprintf(perFrame, sizeof perFrame, " %s %.2f", name.c_str(), double(count) / frames);
+    drawn += perFrame;
+  }
+  std::printf("[ requests ] %ld frames as %s; on the window before the first:%s; per frame "
+              "elsewhere:%s\n",
+              frames, tesra_test::RequestName(shown, shmMajor).c_str(),
+              before.empty() ? " none" : before.c_str(), drawn.empty() ? " none" : drawn.c_str());
+  EXPECT_TRUE(onWindow.empty()) << "on the window after its first frame:" << others;
+  EXPECT_NE(shown.source, w) << "the window copied onto itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, WindowCopiesTest,
+                         ::testing::Values(CopyCase{"server_wire_shm", false, false, true},
+                                           CopyCase{"server_opaque_shm", true, false, true},
+                                           CopyCase{"server_wire_plain", false, false, false},
+                                           CopyCase{"server_opaque_plain", true, false, false},
+                                           CopyCase{"raster_wire_shm", false, true, true},
+                                           CopyCase{"raster_opaque_shm", true, true, true},
+                                           CopyCase{"raster_wire_plain", false, true, false},
+                                           CopyCase{"raster_opaque_plain", true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

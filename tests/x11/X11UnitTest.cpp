@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/Image.h"
 #include "platform/Win32.h"
 #include "platform/Keys.h"
+#include "tests/x11/XProxy.h"
 #include "tests/x11/XSession.h"
 
 // After gtest: Xlib defines macros (None, Bool) that its headers use as names.
@@ -767,6 +769,135 @@ TEST_P(X11DrawersTest, DrawingOverEarlierDrawingKeepsTheLastWritersPixels) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, X11DrawersTest, ::testing::Values("x11", "raster"),
                          [](const auto& info) { return std::string(info.param); });
+
+// ---- the check of the server's lines ----
+
+// A server whose thin lines are not ours, played by a proxy that changes
+// PolySegment's segments on their way: it moves them a row down, or sends
+// them from their other end. Our pixels of a line do not depend on its
+// direction; a server's may, where a step lands on a half. The server
+// driver may draw a bitmap only where the check finds the server's lines
+// ours in one direction of each octant; a line then goes in that
+// direction, so its pixels stay ours.
+int SentOctant(const int16_t* s) {
+  const int dx = s[2] - s[0], dy = s[3] - s[1];
+  return (dx < 0 ? 1 : 0) | (dy < 0 ? 2 : 0) | (std::abs(dy) > std::abs(dx) ? 4 : 0);
+}
+
+bool StepsThroughAHalf(const int16_t* s) {
+  const int adx = std::abs(s[2] - s[0]), ady = std::abs(s[3] - s[1]);
+  const int n = std::max(adx, ady), d = std::min(adx, ady);
+  return n >= 2 && n % 2 == 0 && (n / 2) % std::gcd(d, n) == 0;
+}
+
+struct Bent {
+  enum { kNone, kEveryLine, kLower, kFromTheOtherEnd } how;
+  int octants;  // the sent octants whose lines with halves change, a bit each
+};
+
+tesra_test::XProxy::SegmentFilter Bend(Bent b) {
+  if (b.how == Bent::kNone) return nullptr;
+  return [b](int16_t* s) {
+    if (b.how != Bent::kEveryLine && !(StepsThroughAHalf(s) && (b.octants >> SentOctant(s) & 1)))
+      return;
+    if (b.how == Bent::kFromTheOtherEnd) {
+      std::swap(s[0], s[2]);
+      std::swap(s[1], s[3]);
+    } else {
+      ++s[1];
+      ++s[3];
+    }
+  };
+}
+
+TEST_F(X11DisplayTest, TheServerDrawsABitmapOnlyWhereItsLinesAreOurs) {
+  int shmMajor = -1, event = 0, error = 0;
+  if (!XQueryExtension(xvfb_->display(), "MIT-SHM", &shmMajor, &event, &error)) shmMajor = -1;
+  // Lines of a bitmap through the proxy, thin and wide (from `minWidth`),
+  // long and short in every direction, against our rasteriser's; returns
+  // the name of the bitmap's driver and the directions the check chose.
+  auto drawThrough = [&](Bent bent, int minWidth, bool reversed[8]) -> std::string {
+    tesra_test::XProxy proxy;
+    EXPECT_TRUE(proxy.Start(xvfb_->Name(), shmMajor, Bend(bent)));
+    setenv("DISPLAY", proxy.Name().c_str(), 1);
+    Canvas canvas;
+    OpenCanvas(&canvas, 400, 300);
+    if (!canvas.bitmap) return "none";
+    const platform::x11::State& st = platform::x11::Get();
+    const std::string driver =
+        platform::detail::DriverOf(*platform::detail::FindGdiObject(canvas.bitmap)->surface).name;
+    std::copy(st.lineReversed, st.lineReversed + 8, reversed);
+    std::vector<HPEN> pens;
+    for (int width = 1; width <= 3; ++width)
+      pens.push_back(CreatePen(PS_SOLID, width, RGB(60 * width, 255, 90)));
+    platform::detail::Surface reference(400, 300);
+    tesra_test::SeededInts rnd{static_cast<unsigned>(bent.how * 256 + bent.octants)};
+    for (int i = 0; i < 400; ++i) {
+      const HPEN pen = pens[static_cast<size_t>(rnd(minWidth, 3) - 1)];
+      const POINT a{rnd(-20, 420), rnd(-20, 320)};
+      const int reach = rnd(0, 1) ? 14 : 300;
+      const POINT b{a.x + rnd(-reach, reach), a.y + rnd(-reach, reach)};
+      SelectObject(canvas.mem, pen);
+      MoveToEx(canvas.mem, a.x, a.y, nullptr);
+      LineTo(canvas.mem, b.x, b.y);
+      const auto& p = *platform::detail::FindGdiObject(pen);
+      platform::detail::RasterLine(reference, a.x, a.y, b.x, b.y, p.width,
+                                   platform::detail::ToPixel(p.color), nullptr);
+    }
+    BitBlt(canvas.dc, 0, 0, 400, 300, canvas.mem, 0, 0, SRCCOPY);
+    XSync(st.display, False);
+    platform::Image want;
+    want.width = 400;
+    want.height = 300;
+    want.pixels = reference.pixels;
+    EXPECT_EQ(Differing(tesra_test::Grab(st.display, canvas.xid, 0, 0, 400, 300), want), 0)
+        << "pixels of the lines are not ours";
+    for (HPEN p : pens) DeleteObject(p);
+    CloseCanvas(canvas);
+    // The connection through the proxy closes before the proxy does.
+    setenv("DISPLAY", xvfb_->Name().c_str(), 1);
+    EXPECT_TRUE(platform::SelectBackend("x11"));
+    return driver;
+  };
+
+  // Xvfb's own lines: ours in one direction of each octant, which for some
+  // is the reverse of the line's.
+  bool native[8] = {};
+  ASSERT_EQ(drawThrough({Bent::kNone, 0}, 1, native), "x11") << "Xvfb's own lines are not ours";
+  int right = -1;  // an octant Xvfb draws as ours as given, its reverse not
+  for (int oct = 0; oct < 8 && right < 0; ++oct)
+    if (!native[oct] && native[oct ^ 3]) right = oct;
+  ASSERT_GE(right, 0) << "Xvfb draws every octant's lines as ours both ways";
+  const int pair = 1 << right | 1 << (right ^ 3);
+
+  struct Case {
+    const char* name;
+    Bent bent;
+    int minWidth;
+    const char* driver;
+  };
+  const Case cases[] = {
+      {"every line a row lower", {Bent::kEveryLine, 0}, 1, "raster"},
+      // Then the octant and its reverse have their halves wrong both ways.
+      {"halves a row lower in the one direction that was right", {Bent::kLower, 1 << right}, 1,
+       "raster"},
+      // Halves of the pair as the server draws them in the other
+      // direction: the check must turn its choice round. Thin lines leave
+      // out their end point, which a segment sent from its other end moves
+      // to the start, so only wide ones can be judged.
+      {"halves of an octant and its reverse drawn from their other end",
+       {Bent::kFromTheOtherEnd, pair}, 2, "x11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool reversed[8] = {};
+    EXPECT_EQ(drawThrough(c.bent, c.minWidth, reversed), c.driver);
+    if (std::string(c.driver) == "x11") {
+      EXPECT_TRUE(reversed[right]) << "octant " << right << " still sent as given";
+      EXPECT_FALSE(reversed[right ^ 3]) << "octant " << (right ^ 3) << " still sent reversed";
+    }
+  }
+}
 
 // What the window sees of `xdotool key <key>`: the messages of the keys
 // going down, and whether any message came at all.
