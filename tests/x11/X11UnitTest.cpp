@@ -860,15 +860,11 @@ TEST_F(X11DisplayTest, TheServerDrawsABitmapOnlyWhereItsLinesAreOurs) {
     return driver;
   };
 
-  // Xvfb's own lines: ours in one direction of each octant, which for some
-  // is the reverse of the line's.
+  // Xvfb's own lines: ours in every octant, as given or, for a server that
+  // rounds halves the other way somewhere, reversed.
   bool native[8] = {};
   ASSERT_EQ(drawThrough({Bent::kNone, 0}, 1, native), "x11") << "Xvfb's own lines are not ours";
-  int right = -1;  // an octant Xvfb draws as ours as given, its reverse not
-  for (int oct = 0; oct < 8 && right < 0; ++oct)
-    if (!native[oct] && native[oct ^ 3]) right = oct;
-  ASSERT_GE(right, 0) << "Xvfb draws every octant's lines as ours both ways";
-  const int pair = 1 << right | 1 << (right ^ 3);
+  const int oct = 0, pair = 1 << oct | 1 << (oct ^ 3);  // an octant and its reverse
 
   struct Case {
     const char* name;
@@ -878,9 +874,8 @@ TEST_F(X11DisplayTest, TheServerDrawsABitmapOnlyWhereItsLinesAreOurs) {
   };
   const Case cases[] = {
       {"every line a row lower", {Bent::kEveryLine, 0}, 1, "raster"},
-      // Then the octant and its reverse have their halves wrong both ways.
-      {"halves a row lower in the one direction that was right", {Bent::kLower, 1 << right}, 1,
-       "raster"},
+      // Whichever way the check sends them, their halves are wrong.
+      {"halves of an octant and its reverse a row lower", {Bent::kLower, pair}, 1, "raster"},
       // Halves of the pair as the server draws them in the other
       // direction: the check must turn its choice round. Thin lines leave
       // out their end point, which a segment sent from its other end moves
@@ -893,8 +888,8 @@ TEST_F(X11DisplayTest, TheServerDrawsABitmapOnlyWhereItsLinesAreOurs) {
     bool reversed[8] = {};
     EXPECT_EQ(drawThrough(c.bent, c.minWidth, reversed), c.driver);
     if (std::string(c.driver) == "x11") {
-      EXPECT_TRUE(reversed[right]) << "octant " << right << " still sent as given";
-      EXPECT_FALSE(reversed[right ^ 3]) << "octant " << (right ^ 3) << " still sent reversed";
+      for (const int o : {oct, oct ^ 3})
+        EXPECT_NE(reversed[o], native[o]) << "octant " << o << " still sent as before";
     }
   }
 }
