@@ -424,6 +424,25 @@ TEST_F(RunOverridesTest, DelayIsThePauseBetweenFrames) {
   Overrides = {};
 }
 
+// -speed 0 is a still picture from the first frame on, and F starts it;
+// the saver's own rule makes a speed lowered to 0 before the first frame
+// one of 2 degrees (without the option).
+TEST_F(RunOverridesTest, SpeedZeroStaysStillUntilFaster) {
+  Restart();
+  Overrides = {};
+  Overrides.speedIndex = 0;
+  double at500 = -1, at1000 = -1, at1500 = -1;
+  hl::At(500, [&] { at500 = render::iTheta; });
+  hl::At(1000, [&] { at1000 = render::iTheta; });
+  hl::KeyDown(1005, 'F');
+  hl::At(1500, [&] { at1500 = render::iTheta; });
+  hl::KeyDown(1600, VK_ESCAPE);
+  EXPECT_EQ(RunWinMain("tesra /s"), 0);
+  EXPECT_EQ(at500, at1000) << "the picture turned at -speed 0";
+  EXPECT_GT(at1500, at1000) << "F did not start it";
+  Overrides = {};
+}
+
 TEST_F(RunOverridesTest, FrameRateIsDrawnInTheCornerOnlyWhenAsked) {
   for (bool frameRate : {false, true}) {
     SCOPED_TRACE(frameRate);
