@@ -942,10 +942,9 @@ TEST_F(SaverX11Test, EveryWindowNamesTheProgram) {
 // The saver with a given seed, the 4-D step 0.125 and no 3-D turn shows,
 // at its k-th frame, the pixels that tesra-render draws as its k-th frame
 // with the same options: for both drivers, since the server must draw our
-// rasteriser's pixels. -speed 0 is no still picture: the first frame takes
-// a step of 2 degrees for 0 and keeps it. So the saver starts at 0.125
-// degrees a frame, four frames a second, and S (the speed down to 0) stops
-// it after its first picture. k is not known, but it is at most the frames
+// rasteriser's pixels. The saver starts at 0.125 degrees a frame, four
+// frames a second, and S (the speed down to 0) stops it after its first
+// picture, so that the frame compared is one that turned. k is not known, but it is at most the frames
 // the time of the run leaves room for; the test finds it among them.
 struct Still {
   const char* shape;
