@@ -13,7 +13,10 @@ namespace platform::detail {
 
 class Damage {
  public:
-  static constexpr int kBandRows = 8;
+  // Bands of 16 rows: half the notes and clip rectangles of 8, for a
+  // fifth more pixels copied, which share their cache lines with those
+  // that changed anyway.
+  static constexpr int kBandRows = 16;
   static constexpr int kSpans = 8;
   struct Span {
     int left, right;

@@ -44,7 +44,7 @@ RECT FillRectPixels(Surface& s, int left, int top, int right, int bottom, uint32
 RECT LinePixels(Surface& s, int x0, int y0, int x1, int y1, int width, uint32_t pixel);
 // `band(b, left, right)`: the columns painted in the rows of band b, bands
 // of kPolygonBandRows rows, each band once and top to bottom.
-constexpr int kPolygonBandRows = 8;
+constexpr int kPolygonBandRows = 16;
 RECT PolygonPixels(Surface& s, const POINT* points, int count, bool winding, uint32_t pixel,
                    const std::function<void(int band, int left, int right)>& band);
 
