@@ -38,9 +38,14 @@ using platform::detail::RootOf;
 bool pointerPlaced = false;  // the offset below is set
 POINT pointerOffset{0, 0};   // added to surface places
 HWND pendingDeactivate = nullptr;
-// Keys already down when the focus came (the enter event's list): their
-// press went to nobody, so their release brings the press first.
+// Keys already down when the focus came (the enter event's list) whose
+// press went to no window of ours: their release brings the press first.
+// A key pressed in one of our windows and released in another (Enter
+// that closes a message box, over its dialog) is only released there, as
+// on Windows, or the dialog would take it for its own Enter.
 std::vector<uint32_t> heldAtEnter;
+// Keys pressed in our windows and not released yet.
+std::vector<uint32_t> pressedHere;
 
 // ---- keyboard ----
 
@@ -69,12 +74,18 @@ void KeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*
   View* v = FindView(surface);
   if (!v) return;
   heldAtEnter.clear();
+  std::vector<uint32_t> stillPressed;
   if (keys)
     for (size_t i = 0; i + sizeof(uint32_t) <= keys->size; i += sizeof(uint32_t)) {
       uint32_t key = 0;
       std::memcpy(&key, static_cast<const char*>(keys->data) + i, sizeof key);
-      heldAtEnter.push_back(key);
+      if (std::find(pressedHere.begin(), pressedHere.end(), key) == pressedHere.end())
+        heldAtEnter.push_back(key);
+      else
+        stillPressed.push_back(key);
     }
+  // The others were released while another program had the keyboard.
+  pressedHere = stillPressed;
   st.keyboardFocus = v;
   pendingDeactivate = nullptr;
   const HWND handle = v->window->handle;
@@ -126,6 +137,9 @@ void KeyboardKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t
   State& st = Get();
   if (!st.keymap || !st.keyState || !st.keyboardFocus) return;
   const bool down = state == WL_KEYBOARD_KEY_STATE_PRESSED;
+  auto here = std::find(pressedHere.begin(), pressedHere.end(), key);
+  if (down && here == pressedHere.end()) pressedHere.push_back(key);
+  if (!down && here != pressedHere.end()) pressedHere.erase(here);
   auto held = std::find(heldAtEnter.begin(), heldAtEnter.end(), key);
   if (held != heldAtEnter.end()) {
     heldAtEnter.erase(held);

@@ -175,6 +175,19 @@ box_listed() {
 box_gone() {
   ! box_listed
 }
+# The message box holds the keyboard: keys typed before it does go to the
+# dialog under it.
+box_focused() {
+  as_user swaymsg -t get_tree -r | python3 -c '
+import json, sys
+def walk(n):
+    if n.get("focused") and n.get("name") == "Tesra":
+        sys.exit(0)
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        walk(c)
+walk(json.load(sys.stdin))
+sys.exit(1)'
+}
 
 # The dialog's picture differs from its first one.
 dialog_changed() {
@@ -375,6 +388,7 @@ case $case_name in
     wait_for 30 as_user grim "$box_shot" || true
     cp "$box_shot" "$shots/message-box.png" 2>/dev/null || true
     running || fail "the dialog ended with the message box"
+    wait_for 30 box_focused || fail "the message box does not hold the keyboard"
     as_user wtype -k Return
     wait_for 30 box_gone || fail "Enter did not close the message box"
     running || fail "the dialog ended when its message box closed"
