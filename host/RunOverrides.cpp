@@ -1,6 +1,7 @@
 #include "host/RunOverrides.h"
 
 #include "host/SaverWindow.h"
+#include "render/Options.h"
 
 RunOverrides Overrides;
 
@@ -10,4 +11,6 @@ void ApplyRunOverrides(TSaverSettings* settings) {
   if (Overrides.cube >= 0) settings->CubeSetting = Overrides.cube;
   if (Overrides.shape >= 0) settings->ShapeSetting = Overrides.shape;
   if (Overrides.speedIndex >= 0) SpeedIndex = Overrides.speedIndex;
+  // -speed 0 is a still picture, as its help says, until F.
+  render::StartStill = Overrides.speedIndex == 0;
 }

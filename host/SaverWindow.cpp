@@ -131,19 +131,10 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
           SetTimer(window, 0, Overrides.delayMs >= 0 ? Overrides.delayMs : kFrameMs, NULL));
       break;
 
-    case WM_TIMER: {
-      const bool first = render::FirstFrame;
+    case WM_TIMER:
       render::DrawIt(window);
-      // The first frame makes a step of 0 one of 2 degrees; a run asked
-      // to start still (-speed 0 on Linux) stays still, as the option
-      // says, until F.
-      if (first && Overrides.speedIndex == 0 && SpeedIndex == 0) {
-        render::dTheta4 = SpeedTable[0];
-        render::Turn4 = false;
-      }
       DrawFrameRate(window);
       break;
-    }
 
     case WM_PAINT:
       // A frame copies only what it changed, so a part of the window that

@@ -17,6 +17,9 @@ void Draw(HWND window, polytope::PComplex& complex) {
   static const polytope::InitMask masks;
   (void)masks;
 
+  // The first frame's rule turns a step of 0 into 2 degrees (Initialize);
+  // a run that starts still keeps 0 from the next frame on.
+  const bool keepStill = FirstFrame && StartStill && !(dTheta4 > 0);
   if (FirstFrame) {
     ShownShape = SelectedShape();
     BuildShape(complex, ShownShape);
@@ -26,6 +29,10 @@ void Draw(HWND window, polytope::PComplex& complex) {
   }
 
   AdvanceMotion();
+  if (keepStill) {
+    dTheta4 = 0;
+    Turn4 = false;
+  }
 
   ProjectAndClassify(complex);
 

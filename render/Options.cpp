@@ -11,6 +11,7 @@ bool Change = false;
 bool Turn4 = true;
 double dTheta4 = 0;
 double LX = 0, LY = 0, LZ = 0;
+bool StartStill = false;
 
 void ResetOptions() {
   Opaque = true;
@@ -22,6 +23,7 @@ void ResetOptions() {
   Turn4 = true;
   dTheta4 = 0;
   LX = LY = LZ = 0;
+  StartStill = false;
 }
 
 Shape SelectedShape() {

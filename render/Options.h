@@ -13,6 +13,10 @@ extern bool Change;        // take a new 4-D rotation plane when the current tur
 extern bool Turn4;         // the 4-D rotation runs
 extern double dTheta4;     // 4-D rotation step, degrees per frame
 extern double LX, LY, LZ;  // light direction before normalisation, eye coordinates
+// A step of 0 at the first frame stays 0: the run asked for a still
+// picture (the Linux programs' -speed 0, tesra-render --step 0). Without
+// it the first frame makes such a step one of 2 degrees.
+extern bool StartStill;
 
 // The six regular 4-polytopes, numbered as the stored "Shape" value numbers
 // them.

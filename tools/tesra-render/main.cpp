@@ -291,6 +291,7 @@ int main(int argc, char** argv) {
   render::ShapeOption = s.shape;
   render::dTheta4 = s.speed;
   render::Turn4 = s.speed != 0;
+  render::StartStill = true;  // --step 0 is a still picture, as the saver's -speed 0
   // A given seed gives the start pose and the planes of the whole run, so
   // that they repeat from run to run; without one the first frame seeds the
   // generator from the clock and starts from the fixed pose.
@@ -299,11 +300,6 @@ int main(int argc, char** argv) {
   const int last = *s.frames.rbegin();
   for (int frame = 1; frame <= last; ++frame) {
     render::DrawIt(window);
-    if (frame == 1) {
-      // The saver's first frame sets the speed to 2 when it was 0.
-      render::dTheta4 = s.speed;
-      render::Turn4 = s.speed != 0;
-    }
     if (!s.png || !s.frames.count(frame)) continue;
     char name[32];
     std::snprintf(name, sizeof name, "-%05d.png", frame);
